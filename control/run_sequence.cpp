@@ -1,0 +1,86 @@
+#include "control/run_sequence.h"
+
+#include "control/navigation.h"
+#include "decoration/closing_screen.h"
+#include "decoration/status_bar.h"
+#include "document/viewport.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/machine.h"
+
+namespace {
+
+constexpr uint16_t WindowsBeginCriticalSection = 0x1681;
+constexpr uint16_t WindowsEndCriticalSection = 0x1682;
+constexpr uint16_t WindowsSetFocus = 0x168B;
+constexpr uint16_t CursorHiddenShape = 0x2000;
+constexpr uint16_t CursorShownShape = 0x0C0D;
+
+const uint8_t SlowSwitch[] = {5, '/', 'T', 'O', 'L', 'V'};
+
+void CallMultiplex(uint16_t ax, uint16_t bx) {
+    Registers registers = {ax, bx, 0, 0, 0};
+    Multiplex(registers);
+}
+
+}  // namespace
+
+ShortText UpperCaseAscii(const uint8_t* text) {
+    ShortText result;
+    result.Bytes[0] = text[0];
+    for (uint16_t i = 1; i <= text[0]; ++i) {
+        uint8_t byte = text[i];
+        result.Bytes[i] = (byte >= 'a' && byte <= 'z') ? static_cast<uint8_t>(byte - 'a' + 'A') : byte;
+    }
+    return result;
+}
+
+bool FirstArgumentIsSlowSwitch(const uint8_t* commandTail) {
+    uint16_t length = commandTail[0];
+    uint16_t start = 1;
+    while (start <= length && commandTail[start] <= ' ') {
+        ++start;
+    }
+    uint16_t end = start;
+    while (end <= length && commandTail[end] > ' ') {
+        ++end;
+    }
+    uint8_t word[256];
+    word[0] = static_cast<uint8_t>(end - start);
+    for (uint16_t i = start; i < end; ++i) {
+        word[i - start + 1] = commandTail[i];
+    }
+    ShortText upper = UpperCaseAscii(word);
+    for (uint16_t i = 0; i <= SlowSwitch[0]; ++i) {
+        if (upper.Bytes[i] != SlowSwitch[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void SetCursorHidden(bool hidden) {
+    Registers registers = {0x0100, 0, hidden ? CursorHiddenShape : CursorShownShape, 0, 0};
+    VideoBios(registers);
+}
+
+void RunViewer() {
+    CallMultiplex(WindowsBeginCriticalSection, 0);
+    CallMultiplex(WindowsSetFocus, 0);
+    SetCursorHidden(true);
+    SlowScroll = FirstArgumentIsSlowSwitch(CommandTail());
+    PageBytes = FullPageBytes;
+    BreakCheckOff();
+    ClearScreen();
+    SetDisplayStart(DocumentPageStart);
+    ShowDocumentAt(0);
+    RevealStatusBar();
+    PageBytes = ViewportBytes;
+    RunNavigation();
+    HideStatusBar();
+    ShowClosingScreen();
+    SetCursorHidden(false);
+    CallMultiplex(WindowsEndCriticalSection, 0);
+    FlushKeyboard();
+    ExitToDos(0);
+}

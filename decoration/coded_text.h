@@ -1,0 +1,12 @@
+// The colour-coded text writer: puts one line of text with embedded colour
+// codes ("@", one unread byte, background digit, foreground digit) straight
+// into the status page of text memory.
+#pragma once
+
+#include <stdint.h>
+
+// Draws the length-prefixed `text` from (column, row), both counted from 1,
+// on the status page (text memory offset 0). A colour code sets
+// CurrentAttribute, which carries over to the next call. The cursor does
+// not move.
+void WriteCodedText(const uint8_t* text, uint8_t column, uint8_t row);

@@ -1,0 +1,22 @@
+// The split-screen status bar: two rows at the top of the status page,
+// shown below the document page by the VGA's Line Compare split.
+#pragma once
+
+#include <stdint.h>
+
+// Line Compare values with the bar out of sight and fully shown (two rows
+// of the 16-scan-line font above the bottom of 400 scan lines).
+constexpr uint16_t SplitOff = 400;
+constexpr uint16_t SplitOn = 368;
+
+// Waits for the start of a vertical retrace, then sets the 10-bit Line
+// Compare value: bit 9 into Maximum Scan Line bit 6, bits 0-7 into Line
+// Compare, bit 8 into Overflow bit 4.
+void SetLineCompare(uint16_t value);
+
+// Draws the bar's two rows, then slides it in from the bottom edge one scan
+// line per step.
+void RevealStatusBar();
+
+// Slides the bar out, one scan line per step, until it is out of sight.
+void HideStatusBar();

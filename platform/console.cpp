@@ -1,0 +1,69 @@
+#include "platform/console.h"
+
+#include "platform/machine.h"
+
+uint8_t CurrentAttribute;
+uint8_t NormalAttribute;
+
+namespace {
+
+constexpr uint8_t ScreenColumns = 80;
+constexpr uint8_t ScreenRows = 25;
+constexpr uint8_t TextMode3 = 0x03;
+constexpr uint8_t MonochromeTextMode = 0x07;
+
+// Calls the video BIOS with AH = function and the other registers given.
+uint16_t Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
+    Registers registers = {ax, bx, cx, dx, 0};
+    VideoBios(registers);
+    return registers.Ax;
+}
+
+}  // namespace
+
+void StartConsole() {
+    uint8_t mode = static_cast<uint8_t>(Video(0x0F00));
+    if (mode > TextMode3 && mode != MonochromeTextMode) {
+        Video(TextMode3);
+    }
+    NormalAttribute = static_cast<uint8_t>((Video(0x0800) >> 8) & 0x7F);
+    CurrentAttribute = NormalAttribute;
+}
+
+void ClearScreen() {
+    Video(0x0600, static_cast<uint16_t>(CurrentAttribute << 8), 0x0000,
+          static_cast<uint16_t>(((ScreenRows - 1) << 8) | (ScreenColumns - 1)));
+    PlaceCursor(1, 1);
+}
+
+void SetTextMode3() {
+    Video(TextMode3);
+    CurrentAttribute = NormalAttribute;
+}
+
+void PlaceCursor(uint8_t column, uint8_t row) {
+    Video(0x0200, 0, 0, static_cast<uint16_t>(((row - 1) << 8) | (column - 1)));
+}
+
+void Delay(uint16_t milliseconds) {
+    uint32_t microseconds = static_cast<uint32_t>(milliseconds) * 1000;
+    Registers registers = {0x8600, 0, static_cast<uint16_t>(microseconds >> 16),
+                           static_cast<uint16_t>(microseconds), 0};
+    SystemBios(registers);
+}
+
+bool KeyPressed() {
+    Registers registers = {0x0100, 0, 0, 0, 0};
+    KeyboardBios(registers);
+    return !(registers.Flags & ZeroFlag);
+}
+
+uint16_t ReadKey() {
+    Registers registers = {0x0000, 0, 0, 0, 0};
+    KeyboardBios(registers);
+    return registers.Ax;
+}
+
+void BreakCheckOff() {
+    HoldBreak();
+}

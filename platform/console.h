@@ -1,0 +1,44 @@
+// The text console runtime: screen clearing, the text mode, the cursor,
+// delays and keystrokes, written once on top of the raw machine.
+#pragma once
+
+#include <stdint.h>
+
+// The attribute the runtime clears with and the text writer draws in.
+// Set by StartConsole and SetTextMode3, and by the writer's colour codes.
+extern uint8_t CurrentAttribute;
+
+// The attribute under the cursor at start-up, bit 7 cleared; SetTextMode3
+// returns CurrentAttribute to it.
+extern uint8_t NormalAttribute;
+
+// The runtime's own start-up, before the program's first phase: video modes
+// 0 to 3 and 7 are kept, any other is replaced by text mode 3; the attribute
+// of the cell under the cursor, bit 7 cleared, becomes current and normal.
+void StartConsole();
+
+// Fills the whole screen with blanks in CurrentAttribute and puts the cursor
+// at the top left.
+void ClearScreen();
+
+// Sets text mode 3 (80 x 25 colour) through the BIOS and returns
+// CurrentAttribute to NormalAttribute. The runtime's window is always the
+// whole 80 x 25 screen, so there is no other window state to reset.
+void SetTextMode3();
+
+// Places the cursor at (column, row), both counted from 1.
+void PlaceCursor(uint8_t column, uint8_t row);
+
+// Waits `milliseconds` milliseconds.
+void Delay(uint16_t milliseconds);
+
+// True when a keystroke is waiting in the BIOS keyboard buffer.
+bool KeyPressed();
+
+// Takes one keystroke from the BIOS keyboard buffer, waiting for one if
+// there is none; returns its BIOS scan and character code.
+uint16_t ReadKey();
+
+// Switches Ctrl-Break checking off: from now on neither Ctrl-Break nor
+// Ctrl-C ends the program.
+void BreakCheckOff();

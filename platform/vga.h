@@ -1,0 +1,37 @@
+// The VGA as the viewer uses it: its ports and CRT controller registers,
+// named once, with one accessor set for the CRT controller.
+#pragma once
+
+#include <stdint.h>
+
+constexpr uint16_t CrtcIndexPort = 0x3D4;
+constexpr uint16_t CrtcDataPort = 0x3D5;
+constexpr uint16_t InputStatus1Port = 0x3DA;
+
+constexpr uint8_t CrtcOverflow = 0x07;
+constexpr uint8_t CrtcMaximumScanLine = 0x09;
+constexpr uint8_t CrtcStartAddressHigh = 0x0C;
+constexpr uint8_t CrtcStartAddressLow = 0x0D;
+constexpr uint8_t CrtcVerticalRetraceEnd = 0x11;
+constexpr uint8_t CrtcLineCompare = 0x18;
+
+// Input Status #1: set while the monitor is in vertical retrace.
+constexpr uint8_t VerticalRetraceBit = 0x08;
+
+// Overflow bit 4 holds Line Compare bit 8; Maximum Scan Line bit 6 holds bit 9.
+constexpr uint8_t OverflowLineCompare8 = 0x10;
+constexpr uint8_t MaximumScanLineLineCompare9 = 0x40;
+
+// Reads CRT controller register `index`.
+uint8_t CrtcRead(uint8_t index);
+
+// Writes CRT controller register `index` whole.
+void CrtcWrite(uint8_t index, uint8_t value);
+
+// Replaces the bits of register `index` selected by `mask` with those of
+// `bits`, keeping every other bit as read.
+void CrtcModify(uint8_t index, uint8_t mask, uint8_t bits);
+
+// Returns at the start of a vertical retrace: waits for the retrace bit to
+// clear, then for it to be set. Used by the navigation loop and the status bar.
+void WaitForRetrace();

@@ -68,12 +68,16 @@ bool CompileDocumentSource(std::string_view source, std::vector<uint8_t>& image,
     };
     if (!source.empty() && source.back() == '\n') {
         source.remove_suffix(1);
+        if (!source.empty() && source.back() == '\r') {
+            source.remove_suffix(1);
+        }
     }
     size_t at = 0;
     while (at <= source.size()) {
         if (at == source.size() || source[at] == '\n') {
             if (line > DocumentRows) {
-                return fail("more than " + std::to_string(DocumentRows) + " rows");
+                fault = {line, 1, "more than " + std::to_string(DocumentRows) + " rows"};
+                return false;
             }
             endRow();
             ++at;

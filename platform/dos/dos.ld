@@ -28,7 +28,8 @@ SECTIONS
     SHORT(0)                             /* CS, relative to the load segment */
     SHORT(0x1C)                          /* relocation table offset */
     SHORT(0)                             /* overlay number */
-    LONG(0)
+    SHORT(BssEnd)                        /* end of the uninitialised data, */
+    SHORT(0)                             /* where the stack's room begins */
   }
 
   .image 0 : AT(HeaderBytes)

@@ -1,1 +1,187 @@
-// placeholder
+#include "platform/sim/keyboard_model.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+constexpr uint8_t PrefixByte = 0xE0;
+constexpr uint8_t BreakBit = 0x80;
+constexpr uint8_t ScanRightShift = 0x36;
+constexpr uint8_t ScanAlt = 0x38;
+constexpr uint8_t ScanScrollLock = 0x46;
+constexpr uint8_t LastTableCode = 0x39;
+
+// Characters of make codes 00h-39h, unshifted and with Shift; 0 for keys
+// without one.
+const char Plain[] =
+    "\0\x1B" "1234567890-=\x08\x09" "qwertyuiop[]\x0D\0" "asdfghjkl;'`\0\\" "zxcvbnm,./\0*\0 ";
+const char Shifted[] =
+    "\0\x1B" "!@#$%^&*()_+\x08\x09" "QWERTYUIOP{}\x0D\0" "ASDFGHJKL:\"~\0|" "ZXCVBNM<>?\0*\0 ";
+static_assert(sizeof(Plain) == LastTableCode + 2, "one character per make code");
+static_assert(sizeof(Shifted) == LastTableCode + 2, "one character per make code");
+
+}  // namespace
+
+void KeyboardModel::Schedule(int64_t atNs, KeyId key, bool down) {
+    Action action{atNs, key, down};
+    auto at = std::upper_bound(Actions.begin(), Actions.end(), action,
+                               [](const Action& a, const Action& b) { return a.TimeNs < b.TimeNs; });
+    Actions.insert(at, action);
+}
+
+void KeyboardModel::Press(KeyId key, int64_t atNs) {
+    Schedule(atNs, key, true);
+}
+
+void KeyboardModel::Release(KeyId key, int64_t atNs) {
+    Schedule(atNs, key, false);
+}
+
+void KeyboardModel::Tap(KeyId key, int64_t atNs, int64_t holdNs) {
+    Press(key, atNs);
+    Release(key, atNs + holdNs);
+}
+
+void KeyboardModel::Type(const std::string& text, int64_t atNs, int64_t everyNs) {
+    int64_t hold = everyNs / 2;
+    for (char c : text) {
+        for (uint8_t code = 1; code <= LastTableCode; ++code) {
+            if (Plain[code] == c && c != 0) {
+                Tap(KeyId{code, false}, atNs, hold);
+                break;
+            }
+            if (Shifted[code] == c && c != 0) {
+                Press(KeyLeftShift, atNs);
+                Tap(KeyId{code, false}, atNs + hold / 4, hold / 2);
+                Release(KeyLeftShift, atNs + hold);
+                break;
+            }
+        }
+        atNs += everyNs;
+    }
+}
+
+void KeyboardModel::SetTypematic(int64_t delayNs, int64_t periodNs) {
+    TypematicDelayNs = delayNs;
+    TypematicPeriodNs = periodNs;
+}
+
+// Turns a press or release into the bytes the controller sends, and keeps
+// the typematic repeat on the key pressed last.
+void KeyboardModel::Perform(const Action& action) {
+    int64_t at = action.TimeNs;
+    if (!Bytes.empty()) {
+        at = std::max(at, Bytes.back().TimeNs + KeyboardByteGapNs);
+    }
+    uint8_t code = static_cast<uint8_t>(action.Key.Code | (action.Down ? 0 : BreakBit));
+    if (action.Key.Extended) {
+        Bytes.push_back({at, PrefixByte});
+        at += KeyboardByteGapNs;
+    }
+    Bytes.push_back({at, code});
+    if (action.Down) {
+        Repeating = true;
+        RepeatKey = action.Key;
+        NextRepeatNs = action.TimeNs + TypematicDelayNs;
+    } else if (Repeating && RepeatKey.Code == action.Key.Code && RepeatKey.Extended == action.Key.Extended) {
+        Repeating = false;
+    }
+}
+
+int64_t KeyboardModel::NextDeliveryNs() {
+    for (;;) {
+        int64_t byteAt = Bytes.empty() ? INT64_MAX : Bytes.front().TimeNs;
+        int64_t actionAt = Actions.empty() ? INT64_MAX : Actions.front().TimeNs;
+        int64_t repeatAt = Repeating ? NextRepeatNs : INT64_MAX;
+        if (byteAt <= actionAt && byteAt <= repeatAt) {
+            return byteAt;
+        }
+        if (actionAt <= repeatAt) {
+            Action action = Actions.front();
+            Actions.erase(Actions.begin());
+            Perform(action);
+        } else {
+            Action repeat{NextRepeatNs, RepeatKey, true};
+            int64_t next = NextRepeatNs + TypematicPeriodNs;
+            Perform(repeat);
+            NextRepeatNs = next;
+        }
+    }
+}
+
+KeyboardModel::Delivery KeyboardModel::TakeDelivery() {
+    NextDeliveryNs();
+    Delivery delivery = Bytes.front();
+    Bytes.pop_front();
+    LatchValue = delivery.Byte;
+    return delivery;
+}
+
+// The BIOS word of a make code: scan code in the high byte, the character
+// (or 0, or E0h for a grey key) in the low byte.
+uint16_t KeyboardModel::BiosCode(uint8_t code, bool extended) const {
+    uint8_t character = 0;
+    if (extended) {
+        character = PrefixByte;
+    } else if (code <= LastTableCode) {
+        character = static_cast<uint8_t>(ShiftDown ? Shifted[code] : Plain[code]);
+        if (ControlDown && character >= 'a' && character <= 'z') {
+            character = static_cast<uint8_t>(character - 'a' + 1);
+        } else if (ControlDown && character >= 'A' && character <= 'Z') {
+            character = static_cast<uint8_t>(character - 'A' + 1);
+        }
+        if (AltDown) {
+            character = 0;
+        }
+    }
+    return static_cast<uint16_t>((code << 8) | character);
+}
+
+KeyboardModel::Effect KeyboardModel::Interpret(uint8_t byte) {
+    if (byte == PrefixByte) {
+        PrefixSeen = true;
+        return Effect::None;
+    }
+    bool extended = PrefixSeen;
+    PrefixSeen = false;
+    bool down = !(byte & BreakBit);
+    uint8_t code = static_cast<uint8_t>(byte & ~BreakBit);
+    switch (code) {
+    case 0x1D:
+        ControlDown = down;
+        return Effect::None;
+    case 0x2A:
+    case ScanRightShift:
+        if (!extended) {
+            ShiftDown = down;
+        }
+        return Effect::None;
+    case ScanAlt:
+        AltDown = down;
+        return Effect::None;
+    default:
+        break;
+    }
+    if (!down) {
+        return Effect::None;
+    }
+    if (code == ScanScrollLock && ControlDown) {
+        Buffer.clear();
+        Buffer.push_back(0x0000);
+        return Effect::ControlBreak;
+    }
+    uint16_t word = BiosCode(code, extended);
+    if (Buffer.size() >= BiosBufferKeys) {
+        ++Dropped;
+        return Effect::Dropped;
+    }
+    Buffer.push_back(word);
+    return (word & 0xFF) == 0x03 && ControlDown ? Effect::ControlC : Effect::Stored;
+}
+
+uint16_t KeyboardModel::BufferTake() {
+    uint16_t word = Buffer.front();
+    Buffer.pop_front();
+    return word;
+}

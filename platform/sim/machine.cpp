@@ -1,1 +1,45 @@
-// placeholder
+// The raw machine in the host build: every call goes to the active
+// simulated PC.
+#include "platform/machine.h"
+
+#include "platform/sim/simulated_pc.h"
+
+uint8_t PortIn(uint16_t port) {
+    return ActivePc().PortIn(port);
+}
+
+void PortOut(uint16_t port, uint8_t value) {
+    ActivePc().PortOut(port, value);
+}
+
+void TextMove(uint16_t offset, const uint8_t* source, uint16_t count) {
+    ActivePc().TextMove(offset, source, count);
+}
+
+void VideoBios(Registers& registers) {
+    ActivePc().VideoBios(registers);
+}
+
+void KeyboardBios(Registers& registers) {
+    ActivePc().KeyboardBios(registers);
+}
+
+void SystemBios(Registers& registers) {
+    ActivePc().SystemBios(registers);
+}
+
+void Multiplex(Registers& registers) {
+    ActivePc().Multiplex(registers);
+}
+
+const uint8_t* CommandTail() {
+    return ActivePc().CommandTail();
+}
+
+void HoldBreak() {
+    ActivePc().HoldBreak();
+}
+
+void ExitToDos(uint8_t code) {
+    ActivePc().ExitToDos(code);
+}

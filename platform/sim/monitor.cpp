@@ -1,1 +1,76 @@
-// placeholder
+#include "platform/sim/monitor.h"
+
+#include <cstdio>
+
+#include "platform/vga.h"
+
+namespace {
+
+constexpr int RowBytes = 160;
+constexpr uint8_t MaximumScanLineMask = 0x1F;
+
+}  // namespace
+
+ScanLineMap MapScanLines(const std::array<uint8_t, CrtcRegisterCount>& crtc) {
+    int start = ((crtc[CrtcStartAddressHigh] << 8) | crtc[CrtcStartAddressLow]) * 2;
+    int lineCompare = crtc[CrtcLineCompare] | ((crtc[CrtcOverflow] & OverflowLineCompare8) << 4) |
+                      ((crtc[CrtcMaximumScanLine] & MaximumScanLineLineCompare9) << 3);
+    int glyphHeight = (crtc[CrtcMaximumScanLine] & MaximumScanLineMask) + 1;
+    int rowBytes = crtc[0x13] * 4;  // Offset register: words per row / 2
+    ScanLineMap map{};
+    for (int line = 0; line < DisplayedLines; ++line) {
+        bool below = line > lineCompare;
+        int relative = below ? line - lineCompare - 1 : line;
+        int base = below ? 0 : start;
+        int offset = (base + (relative / glyphHeight) * rowBytes) % static_cast<int>(TextMemoryBytes);
+        map[line] = {static_cast<uint16_t>(offset), static_cast<uint8_t>(relative % glyphHeight), below};
+    }
+    return map;
+}
+
+int WholeRowOffset(const ScanLineMap& map, int row) {
+    int first = (row - 1) * 16;
+    for (int i = 0; i < 16; ++i) {
+        if (map[first + i].RowOffset != map[first].RowOffset || map[first + i].GlyphRow != i) {
+            return -1;
+        }
+    }
+    return map[first].RowOffset;
+}
+
+uint8_t CharacterAt(const DisplaySnapshot& display, int rowOffset, int column) {
+    return display.Text[(rowOffset + (column - 1) * 2) % TextMemoryBytes];
+}
+
+uint8_t AttributeAt(const DisplaySnapshot& display, int rowOffset, int column) {
+    return display.Text[(rowOffset + (column - 1) * 2 + 1) % TextMemoryBytes];
+}
+
+std::string RowText(const DisplaySnapshot& display, int rowOffset) {
+    std::string text;
+    for (int column = 1; column <= 80; ++column) {
+        uint8_t c = CharacterAt(display, rowOffset, column);
+        text += (c >= 0x20 && c < 0x7F) ? static_cast<char>(c) : '.';
+    }
+    return text;
+}
+
+std::string DescribeScreen(const DisplaySnapshot& display) {
+    ScanLineMap map = MapScanLines(display.Crtc);
+    std::string out;
+    int line = 0;
+    while (line < DisplayedLines) {
+        int end = line;
+        while (end + 1 < DisplayedLines && map[end + 1].RowOffset == map[line].RowOffset &&
+               map[end + 1].GlyphRow == map[end].GlyphRow + 1) {
+            ++end;
+        }
+        int offset = map[line].RowOffset;
+        char head[96];
+        std::snprintf(head, sizeof head, "scan %03d-%03d page %04X row %2d glyphs %2d-%2d |", line, end,
+                      offset & 0xF000, (offset & 0x0FFF) / RowBytes + 1, map[line].GlyphRow, map[end].GlyphRow);
+        out += head + RowText(display, offset) + "|\n";
+        line = end + 1;
+    }
+    return out;
+}

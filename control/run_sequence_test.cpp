@@ -1,0 +1,178 @@
+#include "control/run_sequence.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "control/navigation.h"
+#include "document/viewport.h"
+#include "platform/sim/sim_test_support.h"
+
+namespace {
+
+std::vector<uint8_t> Prefixed(const std::string& text) {
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(text.size())};
+    bytes.insert(bytes.end(), text.begin(), text.end());
+    return bytes;
+}
+
+TEST(UpperCaseAscii, ChangesOnlySmallAsciiLetters) {
+    std::string in = std::string("az{`@[AZ09 ") + "\x80\xE1\xFF";
+    std::string want = std::string("AZ{`@[AZ09 ") + "\x80\xE1\xFF";
+    ShortText out = UpperCaseAscii(Prefixed(in).data());
+    ASSERT_EQ(out.Bytes[0], want.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.Bytes + 1), want.size()), want);
+}
+
+struct SwitchCase {
+    const char* Tail;
+    bool Slow;
+};
+
+class SlowSwitch : public testing::TestWithParam<SwitchCase> {};
+
+TEST_P(SlowSwitch, OnlyTheFirstWordDecides) {
+    EXPECT_EQ(FirstArgumentIsSlowSwitch(Prefixed(GetParam().Tail).data()), GetParam().Slow)
+        << "tail \"" << GetParam().Tail << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, SlowSwitch,
+    testing::Values(SwitchCase{" /TOLV", true}, SwitchCase{" /tolv", true}, SwitchCase{" /ToLv", true},
+                    SwitchCase{"/TOLV", true}, SwitchCase{" \t  /tolv", true}, SwitchCase{" /TOLV rest", true},
+                    SwitchCase{" /TOLV\x01x", true}, SwitchCase{" /TOLVX", false}, SwitchCase{" /TOL", false},
+                    SwitchCase{" TOLV", false}, SwitchCase{" -TOLV", false}, SwitchCase{"", false},
+                    SwitchCase{"   ", false}, SwitchCase{" x /TOLV", false}, SwitchCase{" \"/TOLV\"", false},
+                    SwitchCase{" /TOLV\xE1", false}));
+
+// The run as a DOS user sees it: start, a few keys, Esc, exit.
+struct ViewerRun {
+    SimulatedPc Pc;
+    RunOutcome Outcome;
+};
+
+void RunWithEscAt(ViewerRun& run, int64_t escAt, const std::string& tail = "") {
+    run.Pc.SetCommandTail(tail);
+    run.Pc.SetTimeLimit(escAt + 10 * Seconds);
+    run.Pc.Keys().Tap(KeyEsc, escAt);
+    run.Outcome = RunProgram(run.Pc);
+}
+
+std::string Hex4(unsigned value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", value);
+    return text;
+}
+
+// The events that make up the run sequence, one line each; the status bar's
+// register steps, delays, keyboard calls, the writer's cells and cursor
+// placement are left out here (their own tests cover them).
+std::vector<std::string> Phases(const SimulatedPc& pc) {
+    std::vector<std::string> lines;
+    for (const TraceEvent& e : pc.Trace()) {
+        switch (e.Kind) {
+        case TraceKind::Interrupt:
+            if (e.Number == 0x2F || (e.Number == 0x10 && (e.Value >> 8) != 0x02)) {
+                lines.push_back("int " + Hex4(e.Number).substr(2) + "h AX=" + Hex4(e.Value) + " BX=" + Hex4(e.Bx) +
+                                " CX=" + Hex4(e.Cx) + " DX=" + Hex4(e.Dx));
+            }
+            break;
+        case TraceKind::CrtcWrite:
+            if (e.Number == 0x0C || e.Number == 0x0D) {
+                lines.push_back("crtc " + Hex4(e.Number).substr(2) + "=" + Hex4(e.Value).substr(2));
+            }
+            break;
+        case TraceKind::TextMove:
+            if (e.Value > 2 && (lines.empty() || lines.back() != "view " + Hex4(e.Number) + "+" + std::to_string(e.Value))) {
+                lines.push_back("view " + Hex4(e.Number) + "+" + std::to_string(e.Value));
+            }
+            break;
+        case TraceKind::HoldBreak:
+            lines.push_back("hold break");
+            break;
+        case TraceKind::Exit:
+            lines.push_back("exit " + std::to_string(e.Value));
+            break;
+        default:
+            break;
+        }
+    }
+    return lines;
+}
+
+TEST(RunSequence, PhasesInOrderWithTheirValues) {
+    ViewerRun run;
+    run.Pc.SetCell(0, ' ', 0x1E);  // the attribute under the cursor at start
+    run.Pc.Keys().Tap(KeyDown, 2 * Seconds, 10 * Ms);
+    RunWithEscAt(run, 3 * Seconds);
+    ASSERT_TRUE(run.Outcome.Exited) << run.Outcome.Why;
+    std::vector<std::string> want = {
+        "int 10h AX=0F00 BX=0000 CX=0000 DX=0000",  // console start-up: the mode
+        "int 10h AX=0800 BX=0000 CX=0000 DX=0000",  // and the attribute under the cursor
+        "int 2Fh AX=1681 BX=0000 CX=0000 DX=0000",
+        "int 2Fh AX=168B BX=0000 CX=0000 DX=0000",
+        "int 10h AX=0100 BX=0000 CX=2000 DX=0000",
+        "hold break",
+        "int 10h AX=0600 BX=1E00 CX=0000 DX=184F",
+        "crtc 0D=00",
+        "crtc 0C=08",
+        "view 1000+4000",
+        "view 1000+3680",
+        "int 10h AX=0600 BX=0800 CX=0000 DX=184F",  // in the bar's last colour
+        "int 10h AX=0003 BX=0000 CX=0000 DX=0000",
+        "int 10h AX=0100 BX=0000 CX=0C0D DX=0000",
+        "int 2Fh AX=1682 BX=0000 CX=0000 DX=0000",
+        "exit 0",
+    };
+    std::vector<std::string> got = Phases(run.Pc);
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(run.Pc.ExitCode(), 0);
+}
+
+// The keystrokes typed while the closing phases run, and the Esc that ended
+// navigation, never reach the shell; the cursor ends as 0C0Dh whatever it
+// was before.
+TEST(RunSequence, LeavesNoKeysAndTheStandardCursor) {
+    ViewerRun run;
+    run.Pc.SetCursorShape(0x0001);
+    run.Pc.Keys().Type("dir\r", 2100 * Ms, 50 * Ms);
+    RunWithEscAt(run, 2 * Seconds);
+    ASSERT_TRUE(run.Outcome.Exited) << run.Outcome.Why;
+    EXPECT_TRUE(run.Pc.Keys().BufferEmpty());
+    EXPECT_EQ(run.Pc.CursorShape(), 0x0C0D);
+    EXPECT_EQ(run.Pc.ExitCode(), 0);
+    EXPECT_FALSE(run.Pc.BreakHeld()) << "break handling is given back at exit";
+}
+
+// Ctrl-Break and Ctrl-C while viewing do not end the program.
+TEST(RunSequence, BreakKeysDoNotEndTheViewer) {
+    ViewerRun run;
+    KeyboardModel& keys = run.Pc.Keys();
+    keys.Press(KeyControl, 1500 * Ms);
+    keys.Tap(KeyBreak, 1600 * Ms);
+    keys.Tap(KeyC, 1800 * Ms);
+    keys.Release(KeyControl, 1900 * Ms);
+    RunWithEscAt(run, 2500 * Ms);
+    ASSERT_TRUE(run.Outcome.Exited) << run.Outcome.Why;
+    EXPECT_EQ(EventsOf(run.Pc, TraceKind::BreakIgnored).size(), 2u);
+    EXPECT_EQ(run.Pc.ExitCode(), 0);
+}
+
+// The switch reaches the navigation loop: every row move pauses 7 ms.
+TEST(RunSequence, SwitchSlowsEveryRowMove) {
+    for (const char* tail : {" /tolv", " /TOLV2", ""}) {
+        ViewerRun run;
+        run.Pc.Keys().Tap(KeyPgDn, 2 * Seconds, 10 * Ms);
+        RunWithEscAt(run, 3 * Seconds, tail);
+        ASSERT_TRUE(run.Outcome.Exited) << run.Outcome.Why;
+        size_t pauses = 0;
+        for (const TraceEvent& e : EventsOf(run.Pc, TraceKind::Interrupt)) {
+            pauses += e.Number == 0x15 && e.Dx == 7000;
+        }
+        EXPECT_EQ(pauses, std::string(tail) == " /tolv" ? 23u : 0u) << "tail \"" << tail << "\"";
+    }
+}
+
+}  // namespace

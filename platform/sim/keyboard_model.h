@@ -1,0 +1,110 @@
+// The simulated keyboard: the keys a script presses and releases at virtual
+// times, the bytes the keyboard controller then delivers to port 60h (scan
+// code set 1, E0h prefix for the grey keys, typematic repeat of the key held
+// last), and the BIOS side of it: the interrupt 9 handler's translation into
+// the 15-key BIOS keyboard buffer, which drops what overflows.
+#pragma once
+
+#include <stdint.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+struct KeyId {
+    uint8_t Code;   // set 1 make code
+    bool Extended;  // sent with the E0h prefix (the grey keys)
+};
+
+constexpr KeyId KeyEsc{0x01, false};
+constexpr KeyId KeyEnter{0x1C, false};
+constexpr KeyId KeyControl{0x1D, false};
+constexpr KeyId KeyLeftShift{0x2A, false};
+constexpr KeyId KeyC{0x2E, false};
+constexpr KeyId KeyHome{0x47, false};
+constexpr KeyId KeyUp{0x48, false};
+constexpr KeyId KeyPgUp{0x49, false};
+constexpr KeyId KeyLeft{0x4B, false};
+constexpr KeyId KeyRight{0x4D, false};
+constexpr KeyId KeyEnd{0x4F, false};
+constexpr KeyId KeyDown{0x50, false};
+constexpr KeyId KeyPgDn{0x51, false};
+constexpr KeyId KeyGreyHome{0x47, true};
+constexpr KeyId KeyGreyUp{0x48, true};
+constexpr KeyId KeyGreyPgUp{0x49, true};
+constexpr KeyId KeyGreyEnd{0x4F, true};
+constexpr KeyId KeyGreyDown{0x50, true};
+constexpr KeyId KeyGreyPgDn{0x51, true};
+// Pause/Break; with Ctrl held it is Ctrl-Break.
+constexpr KeyId KeyBreak{0x46, true};
+
+// Time between the bytes of one multi-byte scan code sequence.
+constexpr int64_t KeyboardByteGapNs = 1000000;
+constexpr int64_t DefaultTypematicDelayNs = 500000000;
+constexpr int64_t DefaultTypematicPeriodNs = 91743119;  // 10.9 a second
+constexpr size_t BiosBufferKeys = 15;
+
+class KeyboardModel {
+public:
+    // One byte that the controller delivers at a time.
+    struct Delivery {
+        int64_t TimeNs;
+        uint8_t Byte;
+    };
+    // What the BIOS interrupt 9 handler made of a delivered byte.
+    enum class Effect { None, Stored, Dropped, ControlBreak, ControlC };
+
+    // Scripting: the user's hand.
+    void Press(KeyId key, int64_t atNs);
+    void Release(KeyId key, int64_t atNs);
+    void Tap(KeyId key, int64_t atNs, int64_t holdNs = 50000000);
+    // Types `text` (letters, digits, space, "\r" for Enter), one tap per
+    // character, a character every `everyNs`.
+    void Type(const std::string& text, int64_t atNs, int64_t everyNs = 100000000);
+    void SetTypematic(int64_t delayNs, int64_t periodNs);
+
+    // The controller: the time of the next byte (INT64_MAX if none) and
+    // taking it.
+    int64_t NextDeliveryNs();
+    Delivery TakeDelivery();
+
+    // Port 60h: the last byte delivered.
+    uint8_t Latch() const { return LatchValue; }
+    void SetLatch(uint8_t byte) { LatchValue = byte; }
+
+    // The BIOS interrupt 9 handler, run on each delivered byte.
+    Effect Interpret(uint8_t byte);
+
+    // The BIOS keyboard buffer.
+    bool BufferEmpty() const { return Buffer.empty(); }
+    uint16_t BufferPeek() const { return Buffer.front(); }
+    uint16_t BufferTake();
+    const std::deque<uint16_t>& BufferContents() const { return Buffer; }
+    int DroppedKeys() const { return Dropped; }
+
+private:
+    struct Action {
+        int64_t TimeNs;
+        KeyId Key;
+        bool Down;
+    };
+    void Schedule(int64_t atNs, KeyId key, bool down);
+    void Perform(const Action& action);
+    uint16_t BiosCode(uint8_t code, bool extended) const;
+
+    std::vector<Action> Actions;  // kept sorted by time, ties in script order
+    std::deque<Delivery> Bytes;   // in time order
+    bool Repeating = false;
+    KeyId RepeatKey{0, false};
+    int64_t NextRepeatNs = 0;
+    int64_t TypematicDelayNs = DefaultTypematicDelayNs;
+    int64_t TypematicPeriodNs = DefaultTypematicPeriodNs;
+
+    uint8_t LatchValue = 0x9C;  // the break code of Enter, as a shell leaves it
+    bool PrefixSeen = false;
+    bool ShiftDown = false;
+    bool ControlDown = false;
+    bool AltDown = false;
+    std::deque<uint16_t> Buffer;
+    int Dropped = 0;
+};

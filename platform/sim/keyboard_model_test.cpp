@@ -1,0 +1,83 @@
+#include "platform/sim/keyboard_model.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/sim/sim_test_support.h"
+
+namespace {
+
+std::vector<KeyboardModel::Delivery> DrainUntil(KeyboardModel& keys, int64_t untilNs) {
+    std::vector<KeyboardModel::Delivery> bytes;
+    while (keys.NextDeliveryNs() <= untilNs) {
+        bytes.push_back(keys.TakeDelivery());
+        keys.Interpret(bytes.back().Byte);
+    }
+    return bytes;
+}
+
+// A grey key sends E0h before its make and its break code.
+TEST(KeyboardModel, GreyKeySendsThePrefix) {
+    KeyboardModel keys;
+    keys.Tap(KeyGreyDown, 10 * Ms, 100 * Ms);
+    std::vector<KeyboardModel::Delivery> bytes = DrainUntil(keys, 1 * Seconds);
+    ASSERT_EQ(bytes.size(), 4u);
+    const uint8_t want[] = {0xE0, 0x50, 0xE0, 0xD0};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(bytes[i].Byte, want[i]);
+    }
+    EXPECT_EQ(bytes[1].TimeNs - bytes[0].TimeNs, KeyboardByteGapNs);
+    EXPECT_EQ(keys.Latch(), 0xD0);
+    ASSERT_EQ(keys.BufferContents().size(), 1u);
+    EXPECT_EQ(keys.BufferPeek(), 0x50E0);
+}
+
+// Held, a key repeats its make code after the typematic delay at the
+// typematic rate; the repeats stop at release.
+TEST(KeyboardModel, TypematicRepeat) {
+    KeyboardModel keys;
+    keys.Press(KeyDown, 0);
+    keys.Release(KeyDown, 1 * Seconds);
+    std::vector<KeyboardModel::Delivery> bytes = DrainUntil(keys, 2 * Seconds);
+    // Make at 0, repeats at 500 ms + k * 91.7 ms up to 1 s, then the break.
+    ASSERT_EQ(bytes.size(), 1u + 6u + 1u);
+    EXPECT_EQ(bytes[1].TimeNs, DefaultTypematicDelayNs);
+    EXPECT_EQ(bytes[2].TimeNs - bytes[1].TimeNs, DefaultTypematicPeriodNs);
+    EXPECT_EQ(bytes.back().Byte, 0xD0);
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        EXPECT_EQ(bytes[i].Byte, 0x50);
+    }
+}
+
+// The BIOS buffer holds 15 keys and drops what comes after.
+TEST(KeyboardModel, BufferDropsOverflow) {
+    KeyboardModel keys;
+    keys.Type("abcdefghijklmnopq", 0, 10 * Ms);
+    DrainUntil(keys, 1 * Seconds);
+    EXPECT_EQ(keys.BufferContents().size(), BiosBufferKeys);
+    EXPECT_EQ(keys.DroppedKeys(), 2);
+    EXPECT_EQ(keys.BufferPeek(), 0x1E61);
+}
+
+// Ctrl-Break empties the buffer and leaves one zero word; Ctrl-C is 2E03h.
+TEST(KeyboardModel, ControlBreakAndControlC) {
+    KeyboardModel keys;
+    keys.Type("ab", 0, 10 * Ms);
+    keys.Press(KeyControl, 100 * Ms);
+    keys.Tap(KeyC, 110 * Ms, 10 * Ms);
+    keys.Tap(KeyBreak, 200 * Ms, 10 * Ms);
+    std::vector<KeyboardModel::Effect> effects;
+    while (keys.NextDeliveryNs() <= 1 * Seconds) {
+        effects.push_back(keys.Interpret(keys.TakeDelivery().Byte));
+        if (effects.back() == KeyboardModel::Effect::ControlC) {
+            EXPECT_EQ(keys.BufferContents().back(), 0x2E03);
+        }
+    }
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), KeyboardModel::Effect::ControlC), 1);
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), KeyboardModel::Effect::ControlBreak), 1);
+    ASSERT_EQ(keys.BufferContents().size(), 1u);
+    EXPECT_EQ(keys.BufferPeek(), 0x0000);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// Runs the viewer program on a simulated PC, as DOS would load and start
+// TOLV_NFO.EXE: its variables zeroed, then its entry point.
+#pragma once
+
+#include <string>
+
+#include "platform/sim/simulated_pc.h"
+
+// How a run ended.
+struct RunOutcome {
+    bool Exited = false;          // the program ended through ExitToDos
+    bool TimedOut = false;        // the virtual clock passed the time limit
+    bool Terminated = false;      // the machine ended it (an unheld break)
+    std::string Why;
+};
+
+// Runs the program on `pc` until it exits, is ended, or runs past the
+// time limit set on `pc`.
+RunOutcome RunProgram(SimulatedPc& pc);
+
+// Zeroes the program's variables, as the DOS start-up does with its
+// uninitialised data.
+void ResetProgramState();

@@ -1,0 +1,185 @@
+// The simulated PC: the machine the viewer runs on in the host build.
+//
+// A model, not a mock. It keeps the hardware state the viewer relies on as a
+// real VGA PC does (text memory, the CRT controller as an index and its
+// registers with the write protection of registers 0 to 7, the retrace of a
+// 70 Hz frame, the keyboard controller and the BIOS keyboard buffer, the BIOS
+// and DOS services), moves a virtual clock only when the program does
+// something, and records an ordered trace of what the program did.
+#pragma once
+
+#include <stdint.h>
+
+#include <array>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/sim/keyboard_model.h"
+
+// Frame timing of text mode 3: 449 lines of 31.778 us, 70.09 frames a
+// second; the vertical retrace pulse starts on line 412 and ends at the
+// start of line 414.
+constexpr int64_t LineNs = 31778;
+constexpr int LinesPerFrame = 449;
+constexpr int64_t FrameNs = LineNs * LinesPerFrame;
+constexpr int DisplayedLines = 400;
+constexpr int RetraceStartLine = 412;
+constexpr int RetraceEndLine = 414;
+// Of each line's 100 character clocks, the last 20 are horizontal blanking.
+constexpr int64_t HorizontalDisplayNs = LineNs * 80 / 100;
+
+constexpr size_t TextMemoryBytes = 0x8000;
+constexpr int CrtcRegisterCount = 0x19;
+
+// What one step of the program costs on the virtual clock.
+struct MachineCosts {
+    int64_t PortAccessNs = 1000;
+    int64_t InterruptNs = 5000;
+    int64_t TextByteNs = 250;
+};
+
+enum class TraceKind {
+    PortWrite,   // Number = port, Value = byte written
+    CrtcWrite,   // Number = register index, Value = register after the write
+    Interrupt,   // Number = vector, Value = AX, then BX, CX, DX as passed
+    TextMove,    // Number = text memory offset, Value = byte count
+    HoldBreak,   // the program made Ctrl-Break and Ctrl-C harmless
+    BreakIgnored,  // a Ctrl-Break or Ctrl-C arrived while held
+    Exit,        // Value = exit code
+};
+
+struct TraceEvent {
+    int64_t TimeNs;
+    TraceKind Kind;
+    uint16_t Number;
+    uint16_t Value;
+    uint16_t Bx;
+    uint16_t Cx;
+    uint16_t Dx;
+};
+
+// The display as the CRT controller sees it at one moment.
+struct DisplaySnapshot {
+    int64_t TimeNs = 0;
+    std::array<uint8_t, CrtcRegisterCount> Crtc{};
+    std::vector<uint8_t> Text;
+};
+
+// Thrown from inside the program's run when the virtual clock passes the
+// run's time limit (a program that never ends, or waits for a key that the
+// script never sends).
+struct SimulationTimeLimit : std::runtime_error {
+    SimulationTimeLimit() : std::runtime_error("the program ran past the simulation's time limit") {}
+};
+
+// Thrown when the machine ends the program by force (a Ctrl-Break or Ctrl-C
+// that the program did not hold off).
+struct ProgramTerminated : std::runtime_error {
+    explicit ProgramTerminated(const std::string& why) : std::runtime_error(why) {}
+};
+
+// Called as the virtual clock moves, so that a live front end can keep the
+// clock in step with real time and feed in keys. `targetNs` is where the
+// clock is about to go.
+using ClockPacer = std::function<void(int64_t targetNs)>;
+
+class SimulatedPc {
+public:
+    SimulatedPc();
+
+    // ---- scripting, for tests and front ends
+    void SetCommandTail(const std::string& tail);
+    void SetStartMode(uint8_t mode);                   // video mode before the program
+    void SetCursor(uint8_t column, uint8_t row);       // both from 1
+    void SetCursorShape(uint16_t shape);
+    void SetCell(uint16_t offset, uint8_t character, uint8_t attribute);
+    void SetTimeLimit(int64_t ns) { TimeLimitNs = ns; }
+    void SetCosts(const MachineCosts& costs) { Costs = costs; }
+    void SetPacer(ClockPacer pacer) { Pacer = std::move(pacer); }
+    void RecordFrames(bool on) { FramesOn = on; }
+    // Called on every text memory block move, before it lands.
+    using TextMoveWatch = std::function<void(uint16_t offset, const uint8_t* source, uint16_t count)>;
+    void WatchTextMoves(TextMoveWatch watch) { TextWatch = std::move(watch); }
+    // Sets the last byte the keyboard controller delivered before the run.
+    void SetKeyboardLatch(uint8_t scanCode) { Keyboard.SetLatch(scanCode); }
+    KeyboardModel& Keys() { return Keyboard; }
+
+    // ---- the machine as the program sees it (platform/sim/machine.cpp)
+    uint8_t PortIn(uint16_t port);
+    void PortOut(uint16_t port, uint8_t value);
+    void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
+    void VideoBios(Registers& registers);
+    void KeyboardBios(Registers& registers);
+    void SystemBios(Registers& registers);
+    void Multiplex(Registers& registers);
+    const uint8_t* CommandTail() const { return Tail.data(); }
+    void HoldBreak();
+    void ExitToDos(uint8_t code);
+
+    // ---- observation
+    int64_t Now() const { return NowNs; }
+    const std::vector<TraceEvent>& Trace() const { return Events; }
+    const std::vector<DisplaySnapshot>& Frames() const { return FrameList; }
+    DisplaySnapshot Display() const;
+    const std::vector<uint8_t>& TextMemory() const { return Text; }
+    uint8_t Crtc(uint8_t index) const { return CrtcRegisters[index]; }
+    uint16_t LineCompare() const;
+    uint16_t DisplayStart() const;
+    uint8_t VideoMode() const { return Mode; }
+    uint8_t CursorColumn() const { return CursorColumnValue + 1; }
+    uint8_t CursorRow() const { return CursorRowValue + 1; }
+    uint16_t CursorShape() const { return CursorShapeValue; }
+    bool Exited() const { return HasExited; }
+    uint8_t ExitCode() const { return ExitCodeValue; }
+    bool BreakHeld() const { return BreakIsHeld; }
+    // The scan line being drawn (0 to 448) and the frame number at `ns`.
+    static int LineAt(int64_t ns) { return static_cast<int>((ns % FrameNs) / LineNs); }
+    static int64_t FrameAt(int64_t ns) { return ns / FrameNs; }
+    // True when `ns` lies inside a vertical retrace pulse.
+    static bool InRetrace(int64_t ns);
+
+    // Moves the virtual clock on by `ns`, delivering keys and taking frames
+    // on the way.
+    void Advance(int64_t ns);
+
+private:
+    void Record(TraceKind kind, uint16_t number, uint16_t value, uint16_t bx = 0, uint16_t cx = 0,
+                uint16_t dx = 0);
+    void SetMode3(bool clearMemory);
+    void ScrollUp(const Registers& registers);
+    void OnKeyboardByte(const KeyboardModel::Delivery& delivery);
+    void OnBreak();
+
+    int64_t NowNs = 0;
+    int64_t TimeLimitNs = INT64_MAX;
+    MachineCosts Costs;
+    ClockPacer Pacer;
+    TextMoveWatch TextWatch;
+
+    std::vector<uint8_t> Text;
+    uint8_t CrtcIndex = 0;
+    std::array<uint8_t, CrtcRegisterCount> CrtcRegisters{};
+    uint8_t Mode = 3;
+    uint8_t CursorColumnValue = 0;
+    uint8_t CursorRowValue = 0;
+    uint16_t CursorShapeValue = 0x0607;
+
+    KeyboardModel Keyboard;
+
+    std::array<uint8_t, 128> Tail{};
+    bool BreakIsHeld = false;
+    bool HasExited = false;
+    uint8_t ExitCodeValue = 0;
+
+    bool FramesOn = false;
+    int64_t NextRetraceNs;
+    std::vector<DisplaySnapshot> FrameList;
+    std::vector<TraceEvent> Events;
+};
+
+// The simulated PC that platform/sim/machine.cpp hands the program's calls to.
+SimulatedPc& ActivePc();
+void SetActivePc(SimulatedPc* pc);

@@ -1,0 +1,91 @@
+#include "platform/sim/simulated_pc.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/sim/sim_test_support.h"
+#include "platform/vga.h"
+
+namespace {
+
+// Registers 0 to 7 are write-protected while 11h bit 7 is set; then only
+// Overflow bit 4 takes a write. Clearing the bit lifts the protection.
+TEST(SimulatedCrtc, WriteProtectionOfRegistersZeroToSeven) {
+    SimulatedPc pc;
+    SetActivePc(&pc);
+    CrtcWrite(0x07, 0x00);
+    CrtcWrite(0x01, 0x10);
+    EXPECT_EQ(CrtcRead(0x07), 0x0F);
+    EXPECT_EQ(CrtcRead(0x01), 0x4F);
+    CrtcWrite(0x09, 0x00);
+    EXPECT_EQ(CrtcRead(0x09), 0x00) << "registers above 7 are not protected";
+    CrtcModify(CrtcVerticalRetraceEnd, 0x80, 0x00);
+    CrtcWrite(0x07, 0x00);
+    EXPECT_EQ(CrtcRead(0x07), 0x00);
+    SetActivePc(nullptr);
+}
+
+// Input Status #1 bit 3 is set on lines 412 and 413 of each 449-line frame;
+// WaitForRetrace returns within a port access of the start of the pulse.
+TEST(SimulatedVga, RetraceTiming) {
+    EXPECT_NEAR(1e9 / FrameNs, 70.086, 0.001);
+    SimulatedPc pc;
+    SetActivePc(&pc);
+    int64_t previous = -1;
+    for (int i = 0; i < 5; ++i) {
+        WaitForRetrace();
+        int64_t sinceStart = pc.Now() % FrameNs - RetraceStartLine * LineNs;
+        EXPECT_GE(sinceStart, 0);
+        EXPECT_LE(sinceStart, 1000);
+        if (previous >= 0) {
+            EXPECT_EQ(SimulatedPc::FrameAt(pc.Now()), SimulatedPc::FrameAt(previous) + 1);
+        }
+        previous = pc.Now();
+    }
+    SetActivePc(nullptr);
+    EXPECT_FALSE(SimulatedPc::InRetrace(411 * LineNs + LineNs - 1));
+    EXPECT_TRUE(SimulatedPc::InRetrace(412 * LineNs));
+    EXPECT_TRUE(SimulatedPc::InRetrace(414 * LineNs - 1));
+    EXPECT_FALSE(SimulatedPc::InRetrace(414 * LineNs));
+}
+
+// A mode set resets what the viewer changed: display start, split, cursor,
+// text memory.
+TEST(SimulatedBios, ModeSetResetsTheDisplay) {
+    SimulatedPc pc;
+    SetActivePc(&pc);
+    CrtcWrite(CrtcStartAddressHigh, 0x08);
+    CrtcWrite(CrtcLineCompare, 0x70);
+    pc.SetCell(0x1234, 'q', 0x4E);
+    Registers cursor = {0x0200, 0, 0, 0x0A05, 0};
+    VideoBios(cursor);
+    Registers mode = {0x0003, 0, 0, 0, 0};
+    VideoBios(mode);
+    SetActivePc(nullptr);
+    EXPECT_EQ(pc.DisplayStart(), 0);
+    EXPECT_EQ(pc.LineCompare(), 0x3FF);
+    EXPECT_EQ(pc.TextMemory()[0x1234], ' ');
+    EXPECT_EQ(pc.TextMemory()[0x1235], 0x07);
+    EXPECT_EQ(pc.CursorRow(), 1);
+    EXPECT_EQ(pc.CursorShape(), 0x0607);
+}
+
+// A break that the program has not held off ends it, as DOS would.
+TEST(SimulatedDos, UnheldBreakEndsTheProgram) {
+    SimulatedPc pc;
+    pc.Keys().Press(KeyControl, 1 * Ms);
+    pc.Keys().Tap(KeyBreak, 2 * Ms);
+    SetActivePc(&pc);
+    EXPECT_THROW(pc.Advance(10 * Ms), ProgramTerminated);
+    SetActivePc(nullptr);
+}
+
+TEST(SimulatedPc, TimeLimitStopsABusyLoop) {
+    SimulatedPc pc;
+    pc.SetTimeLimit(5 * Ms);
+    SetActivePc(&pc);
+    EXPECT_THROW(
+        for (;;) { PortIn(0x60); }, SimulationTimeLimit);
+    SetActivePc(nullptr);
+}
+
+}  // namespace

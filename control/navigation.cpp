@@ -18,40 +18,38 @@ int32_t Bound(uint16_t value) {
     return static_cast<int32_t>(value);
 }
 
-void MoveRowUp() {
-    PaceLineStep();
-    if (ViewPosition >= Bound(RowBytes)) {
-        ShowDocumentAt(static_cast<uint16_t>(ViewPosition - RowBytes));
-    }
+// Where one single-row move of each key goes from the current view, or
+// StayPut. A row move stays put at its bound; a page step's move tests its
+// bound afresh each time, goes row by row while a whole page of room
+// remains and jumps to the limit once less remains.
+constexpr int32_t StayPut = -1;
+
+int32_t RowUp() {
+    return ViewPosition >= Bound(RowBytes) ? ViewPosition - RowBytes : StayPut;
 }
 
-void MoveRowDown() {
-    PaceLineStep();
-    if (ViewPosition <= Bound(static_cast<uint16_t>(DocumentBytes - PageBytes - 1))) {
-        ShowDocumentAt(static_cast<uint16_t>(ViewPosition + RowBytes));
-    }
+int32_t RowDown() {
+    return ViewPosition <= Bound(static_cast<uint16_t>(DocumentBytes - PageBytes - 1)) ? ViewPosition + RowBytes
+                                                                                        : StayPut;
 }
 
-// A page step tests its bound afresh before each of its moves: row by row
-// while a whole page of room remains, then straight to the limit.
-void MovePageUp() {
-    for (uint16_t move = 0; move < PageStepCount; ++move) {
+int32_t PageRowUp() {
+    return ViewPosition >= Bound(PageBytes) ? ViewPosition - PageBytes / PageStepCount : 0;
+}
+
+int32_t PageRowDown() {
+    return ViewPosition <= Bound(static_cast<uint16_t>(DocumentBytes - 2 * PageBytes))
+               ? ViewPosition + PageBytes / PageStepCount
+               : Bound(static_cast<uint16_t>(DocumentBytes - PageBytes));
+}
+
+// Makes `moves` single-row moves, each paced to its own retrace.
+void PacedMoves(uint16_t moves, int32_t (*destination)()) {
+    for (; moves > 0; --moves) {
         PaceLineStep();
-        if (ViewPosition >= Bound(PageBytes)) {
-            ShowDocumentAt(static_cast<uint16_t>(ViewPosition - PageBytes / PageStepCount));
-        } else {
-            ShowDocumentAt(0);
-        }
-    }
-}
-
-void MovePageDown() {
-    for (uint16_t move = 0; move < PageStepCount; ++move) {
-        PaceLineStep();
-        if (ViewPosition <= Bound(static_cast<uint16_t>(DocumentBytes - 2 * PageBytes))) {
-            ShowDocumentAt(static_cast<uint16_t>(ViewPosition + PageBytes / PageStepCount));
-        } else {
-            ShowDocumentAt(static_cast<uint16_t>(DocumentBytes - PageBytes));
+        int32_t to = destination();
+        if (to != StayPut) {
+            ShowDocumentAt(static_cast<uint16_t>(to));
         }
     }
 }
@@ -70,16 +68,16 @@ void RunNavigation() {
     for (;;) {
         switch (PortIn(KeyboardDataPort)) {
         case ScanUp:
-            MoveRowUp();
+            PacedMoves(1, RowUp);
             break;
         case ScanDown:
-            MoveRowDown();
+            PacedMoves(1, RowDown);
             break;
         case ScanPgUp:
-            MovePageUp();
+            PacedMoves(PageStepCount, PageRowUp);
             break;
         case ScanPgDn:
-            MovePageDown();
+            PacedMoves(PageStepCount, PageRowDown);
             break;
         case ScanHome:
             ShowDocumentAt(0);

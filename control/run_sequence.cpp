@@ -25,34 +25,29 @@ void CallMultiplex(uint16_t ax, uint16_t bx) {
 
 }  // namespace
 
-ShortText UpperCaseAscii(const uint8_t* text) {
-    ShortText result;
-    result.Bytes[0] = text[0];
+void UpperCaseAscii(const uint8_t* text, uint8_t* result) {
+    result[0] = text[0];
     for (uint16_t i = 1; i <= text[0]; ++i) {
         uint8_t byte = text[i];
-        result.Bytes[i] = (byte >= 'a' && byte <= 'z') ? static_cast<uint8_t>(byte - 'a' + 'A') : byte;
+        result[i] = (byte >= 'a' && byte <= 'z') ? static_cast<uint8_t>(byte - 'a' + 'A') : byte;
     }
-    return result;
 }
 
 bool FirstArgumentIsSlowSwitch(const uint8_t* commandTail) {
-    uint16_t length = commandTail[0];
-    uint16_t start = 1;
-    while (start <= length && commandTail[start] <= ' ') {
-        ++start;
-    }
-    uint16_t end = start;
-    while (end <= length && commandTail[end] > ' ') {
-        ++end;
+    const uint8_t* next = commandTail + 1;
+    const uint8_t* end = next + commandTail[0];
+    while (next < end && *next <= ' ') {
+        ++next;
     }
     uint8_t word[256];
-    word[0] = static_cast<uint8_t>(end - start);
-    for (uint16_t i = start; i < end; ++i) {
-        word[i - start + 1] = commandTail[i];
+    uint8_t length = 0;
+    while (next < end && *next > ' ') {
+        word[++length] = *next++;
     }
-    ShortText upper = UpperCaseAscii(word);
-    for (uint16_t i = 0; i <= SlowSwitch[0]; ++i) {
-        if (upper.Bytes[i] != SlowSwitch[i]) {
+    word[0] = length;
+    UpperCaseAscii(word, word);
+    for (uint8_t i = 0; i < sizeof SlowSwitch; ++i) {
+        if (word[i] != SlowSwitch[i]) {
             return false;
         }
     }

@@ -3,14 +3,10 @@
 
 #include <stdint.h>
 
-// A length-prefixed text: Bytes[0] is the length, Bytes[1..] the text.
-struct ShortText {
-    uint8_t Bytes[256];
-};
-
-// Returns `text` with every byte "a" to "z" replaced by "A" to "Z"; all
-// other bytes, those from 80h up included, are kept.
-ShortText UpperCaseAscii(const uint8_t* text);
+// Copies the length-prefixed `text` (at most 255 bytes) to `result` with
+// every byte "a" to "z" replaced by "A" to "Z"; all other bytes, those from
+// 80h up included, are kept. `result` may be `text` itself.
+void UpperCaseAscii(const uint8_t* text, uint8_t* result);
 
 // True when the first word of the length-prefixed command tail, in any
 // letter case, is exactly "/TOLV". Words are separated by runs of bytes

@@ -21,9 +21,11 @@ std::vector<uint8_t> Prefixed(const std::string& text) {
 TEST(UpperCaseAscii, ChangesOnlySmallAsciiLetters) {
     std::string in = std::string("az{`@[AZ09 ") + "\x80\xE1\xFF";
     std::string want = std::string("AZ{`@[AZ09 ") + "\x80\xE1\xFF";
-    ShortText out = UpperCaseAscii(Prefixed(in).data());
-    ASSERT_EQ(out.Bytes[0], want.size());
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.Bytes + 1), want.size()), want);
+    std::vector<uint8_t> out(256, 0xAA);
+    UpperCaseAscii(Prefixed(in).data(), out.data());
+    ASSERT_EQ(out[0], want.size());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.data() + 1), want.size()), want);
+    EXPECT_EQ(out[want.size() + 1], 0xAA) << "nothing written past the text";
 }
 
 struct SwitchCase {

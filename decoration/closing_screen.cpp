@@ -18,16 +18,23 @@ static_assert(sizeof(GraphicsCredit) == GraphicsCredit[0] + 2u, "length byte");
 static_assert(sizeof(TextCredit) == TextCredit[0] + 2u, "length byte");
 static_assert(sizeof(SwitchHint) == SwitchHint[0] + 2u, "length byte");
 
+// The texts in the order they are drawn, each with its row.
+struct ClosingLine {
+    const uint8_t* Text;
+    uint8_t Row;
+};
+
+const ClosingLine ClosingLines[] = {
+    {TitleText, 1}, {CodeCredit, 3}, {GraphicsCredit, 4}, {TextCredit, 5}, {SwitchHint, 7}};
+
 }  // namespace
 
 void ShowClosingScreen() {
     ClearScreen();
     SetTextMode3();
     PlaceCursor(1, 1);
-    WriteCodedText(TitleText, 1, 1);
-    WriteCodedText(CodeCredit, 1, 3);
-    WriteCodedText(GraphicsCredit, 1, 4);
-    WriteCodedText(TextCredit, 1, 5);
-    WriteCodedText(SwitchHint, 1, 7);
+    for (const ClosingLine& line : ClosingLines) {
+        WriteCodedText(line.Text, 1, line.Row);
+    }
     PlaceCursor(1, 9);
 }

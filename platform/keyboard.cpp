@@ -1,15 +1,11 @@
 #include "platform/keyboard.h"
 
-#include "platform/machine.h"
+#include "platform/console.h"
 
+// The console runtime's key test and key read are the BIOS keyboard
+// service's functions 01h and 00h.
 void FlushKeyboard() {
-    for (;;) {
-        Registers check = {0x0100, 0, 0, 0, 0};
-        KeyboardBios(check);
-        if (check.Flags & ZeroFlag) {
-            return;
-        }
-        Registers take = {0x0000, 0, 0, 0, 0};
-        KeyboardBios(take);
+    while (KeyPressed()) {
+        ReadKey();
     }
 }

@@ -1,5 +1,7 @@
 #include "tools/screen_picture.h"
 
+#include <algorithm>
+
 #include <errno.h>
 #include <fcntl.h>
 #include <png.h>
@@ -483,8 +485,7 @@ bool DecodePngHeader(FILE* file, PngDecoding& decoding, PngFault& fault) {
                  type, depth);
         return false;
     }
-    // Alpha, whether an RGBA channel or a palette's transparency, is dropped:
-    // tRNS is not expanded, and a fourth channel is stripped.
+    // Alpha, whether an RGBA channel or a palette's transparency, is dropped.
     png_set_strip_alpha(decoding.Png);
     png_set_interlace_handling(decoding.Png);
     png_read_update_info(decoding.Png, decoding.Info);
@@ -552,7 +553,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     errno = 0;
     const bool encoded = EncodePng(file, width, height, rgb.data(), fault);
     const int writeErrno = errno;
-    const bool flushed = encoded && fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const bool flushed = encoded && fflush(file) == 0;
     const int flushErrno = errno;
     const bool closed = fclose(file) == 0;
     const int closeErrno = errno;
@@ -583,8 +584,13 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8
         return false;
     }
     uint8_t signature[8] = {};
-    if (fread(signature, 1, sizeof signature, file) != sizeof signature ||
-        png_sig_cmp(signature, 0, sizeof signature) != 0) {
+    const size_t got = fread(signature, 1, sizeof signature, file);
+    if (got != sizeof signature && ferror(file)) {
+        error = path + ": cannot read: " + strerror(errno);
+        fclose(file);
+        return false;
+    }
+    if (got != sizeof signature || png_sig_cmp(signature, 0, sizeof signature) != 0) {
         error = path + ": not a PNG file (no PNG signature at its start)";
         fclose(file);
         return false;
@@ -620,6 +626,41 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8
 
 // ------------------------------------------------------------ default font
 
+// Of the 8x16 fonts of the console-setup-linux package, the VGA-style Greek
+// set has the most of CP437: all of it but ► and ◄ (drawn from ▶ and ◀) and
+// the letters å, ì, Å and ò. The sets for Latin scripts lack the half blocks,
+// ▓ and the symbols below 20h, which text-mode art is drawn with.
 std::string DefaultConsoleFontPath() {
-    return "/usr/share/consolefonts/Uni2-VGA16.psf.gz";
+    return "/usr/share/consolefonts/FullGreek-VGA16.psf.gz";
+}
+
+bool LoadDefaultFont(Font8x16& font, std::string& error, std::vector<uint8_t>* missing) {
+    std::vector<uint8_t> lacking;
+    if (!LoadConsoleFont(DefaultConsoleFontPath(), font, error, &lacking)) {
+        return false;
+    }
+    const char* const fillers[] = {"/usr/share/consolefonts/Lat15-VGA16.psf.gz",
+                                   "/usr/share/consolefonts/Uni2-VGA16.psf.gz"};
+    for (const char* path : fillers) {
+        Font8x16 filler;
+        std::vector<uint8_t> fillerLacking;
+        std::string ignored;
+        if (lacking.empty() || !LoadConsoleFont(path, filler, ignored, &fillerLacking)) {
+            continue;
+        }
+        std::vector<uint8_t> still;
+        for (uint8_t code : lacking) {
+            bool fillerHasIt = std::find(fillerLacking.begin(), fillerLacking.end(), code) == fillerLacking.end();
+            if (fillerHasIt) {
+                font.Glyphs[code] = filler.Glyphs[code];
+            } else {
+                still.push_back(code);
+            }
+        }
+        lacking = still;
+    }
+    if (missing) {
+        *missing = lacking;
+    }
+    return true;
 }

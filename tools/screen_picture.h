@@ -65,3 +65,8 @@ bool ReadPng(const std::string& path, int& width, int& height, std::vector<uint8
 // The console font that RenderScreen's pictures are drawn with by default:
 // the installed 8x16 font with the most complete CP437 set.
 std::string DefaultConsoleFontPath();
+
+// Loads the default console font and fills the codes it lacks from the
+// Latin sets of the same package (which have the Nordic letters it lacks).
+// Codes that no font has are listed in `missing` when it is given.
+bool LoadDefaultFont(Font8x16& font, std::string& error, std::vector<uint8_t>* missing = nullptr);

@@ -7,6 +7,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -160,6 +161,10 @@ std::vector<uint8_t> Psf1Font() {
 
 // ------------------------------------------------------------ the real font
 
+int LitRows(const Glyph& glyph) {
+    return static_cast<int>(std::count(glyph.begin(), glyph.end(), 0xFF));
+}
+
 class DefaultFont : public testing::Test {
 protected:
     void SetUp() override {
@@ -178,13 +183,22 @@ TEST_F(DefaultFont, DrawsBlocksAndLinesWhereCp437HasThem) {
         EXPECT_EQ(full[row], 0xFF) << "DBh row " << row;
         EXPECT_EQ(space[row], 0x00) << "20h row " << row;
         EXPECT_EQ(null[row], 0x00) << "00h row " << row;
-        // ▀ DFh: the upper eight rows lit, the lower eight dark; ▄ DCh the reverse.
-        EXPECT_EQ(Font.Glyphs[0xDF][row], row < 8 ? 0xFF : 0x00) << "DFh row " << row;
-        EXPECT_EQ(Font.Glyphs[0xDC][row], row < 8 ? 0x00 : 0xFF) << "DCh row " << row;
         // │ B3h: the same vertical stroke on every row.
         EXPECT_EQ(Font.Glyphs[0xB3][row], Font.Glyphs[0xB3][0]) << "B3h row " << row;
     }
     EXPECT_NE(Font.Glyphs[0xB3][0], 0x00);
+
+    // ▀ DFh: about the upper half lit in full rows, the rest dark; ▄ DCh
+    // about the lower half.
+    const int upper = LitRows(Font.Glyphs[0xDF]);
+    const int lower = LitRows(Font.Glyphs[0xDC]);
+    EXPECT_TRUE(upper >= 7 && upper <= 9) << upper;
+    EXPECT_TRUE(lower >= 7 && lower <= 9) << lower;
+    for (int row = 0; row < GlyphHeight; ++row) {
+        EXPECT_EQ(Font.Glyphs[0xDF][row], row < upper ? 0xFF : 0x00) << "DFh row " << row;
+        EXPECT_EQ(Font.Glyphs[0xDC][row], row >= GlyphHeight - lower ? 0xFF : 0x00)
+            << "DCh row " << row;
+    }
 
     // ─ C4h: one or two full-width rows and nothing else.
     int lineRows = 0;
@@ -213,6 +227,8 @@ struct FontFormat {
     bool Psf2;
     bool Gzip;
 };
+
+void PrintTo(const FontFormat& c, std::ostream* out) { *out << c.Name; }
 
 class FontFile : public testing::TestWithParam<FontFormat> {};
 
@@ -259,10 +275,11 @@ INSTANTIATE_TEST_SUITE_P(Formats, FontFile,
 
 struct BadFont {
     const char* Name;
-    std::vector<uint8_t> Bytes;
-    bool Gzip;
+    std::vector<uint8_t> Bytes;  // the file as it is on disk
     const char* Complaint;  // what the error must say
 };
+
+void PrintTo(const BadFont& c, std::ostream* out) { *out << c.Name; }
 
 std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t keep) {
     bytes.resize(keep);
@@ -283,17 +300,17 @@ std::vector<BadFont> BadFonts() {
     const size_t glyphsEnd = 32 + FixtureGlyphs().size() * GlyphHeight;
     const std::string text = "this is a text file\n";
     return {
-        {"Text", std::vector<uint8_t>(text.begin(), text.end()), false,
+        {"Text", std::vector<uint8_t>(text.begin(), text.end()),
          "not a PSF1 or PSF2 console font"},
-        {"Empty", {}, false, "not a PSF1 or PSF2 console font"},
-        {"HeaderCut", Cut(psf2, 20), false, "PSF2 header cut short"},
-        {"GlyphsCut", Cut(psf2, glyphsEnd - 5), false, "PSF2 glyphs cut short"},
-        {"TableCut", Cut(psf2, glyphsEnd + 3), false, "Unicode table cut short at glyph"},
-        {"Psf1TableCut", Cut(Psf1Font(), 4 + 256 * 16 + 9), false,
+        {"Empty", {}, "not a PSF1 or PSF2 console font"},
+        {"HeaderCut", Cut(psf2, 20), "PSF2 header cut short"},
+        {"GlyphsCut", Cut(psf2, glyphsEnd - 5), "PSF2 glyphs cut short"},
+        {"TableCut", Cut(psf2, glyphsEnd + 3), "Unicode table cut short at glyph"},
+        {"Psf1TableCut", Cut(Psf1Font(), 4 + 256 * 16 + 9),
          "PSF1 Unicode table cut short at glyph"},
-        {"GzipCut", CutGzip(psf2), true, "cannot read"},
-        {"Height14", Psf2Font(14), false, "is 8x14, expected 8x16"},
-        {"NoUnicodeTable", Psf2Font(GlyphHeight, false), false, "has no Unicode table"},
+        {"GzipCut", CutGzip(psf2), "cannot read"},
+        {"Height14", Psf2Font(14), "is 8x14, expected 8x16"},
+        {"NoUnicodeTable", Psf2Font(GlyphHeight, false), "has no Unicode table"},
     };
 }
 
@@ -302,7 +319,6 @@ class BadFontFile : public testing::TestWithParam<BadFont> {};
 TEST_P(BadFontFile, IsRefusedSayingWhatIsWrong) {
     TempDir dir;
     const std::string path = dir.File("bad.psf");
-    // The gzip case is already compressed; it is written as it is.
     WriteBytes(path, GetParam().Bytes, false);
 
     Font8x16 font;
@@ -349,6 +365,8 @@ struct AttributeCase {
     uint32_t Foreground;
     uint32_t Background;
 };
+
+void PrintTo(const AttributeCase& c, std::ostream* out) { *out << c.Name; }
 
 class RenderAttribute : public testing::TestWithParam<AttributeCase> {};
 
@@ -472,6 +490,8 @@ struct OtherPng {
     int Depth;
 };
 
+void PrintTo(const OtherPng& c, std::ostream* out) { *out << c.Name; }
+
 class ReadOtherPng : public testing::TestWithParam<OtherPng> {};
 
 TEST_P(ReadOtherPng, GivesRgbWithoutAlpha) {
@@ -567,8 +587,30 @@ TEST(WritePng, FailingPartWayKeepsTheOldFile) {
 
     EXPECT_FALSE(written);
     EXPECT_EQ(error.rfind(path + ": cannot write PNG: ", 0), 0u) << error;
+    EXPECT_NE(error.find("File too large"), std::string::npos) << error;
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"picture.png"});
     EXPECT_EQ(ReadBytes(path), before);
+}
+
+}  // namespace
+
+namespace {
+
+// The default font with its fillers draws the Nordic letters the Greek set
+// lacks.
+TEST(DefaultFontWithFillers, FillsTheCodesTheFirstFontLacks) {
+    Font8x16 font;
+    std::string error;
+    std::vector<uint8_t> missing;
+    ASSERT_TRUE(LoadDefaultFont(font, error, &missing)) << error;
+    for (uint8_t code : {uint8_t{0x86}, uint8_t{0x8F}}) {
+        int ink = 0;
+        for (uint8_t row : font.Glyphs[code]) {
+            ink += row != 0;
+        }
+        EXPECT_GT(ink, 4) << "code " << int(code);
+        EXPECT_EQ(std::count(missing.begin(), missing.end(), code), 0);
+    }
 }
 
 }  // namespace

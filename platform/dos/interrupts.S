@@ -1,6 +1,7 @@
 // The BIOS, DOS and multiplex calls of the DOS build. Each entry takes a
-// pointer to a Registers block (AX, BX, CX, DX, Flags) in EAX, as the
-// compiled code passes its first argument, loads the four registers from
+// pointer to a Registers block (AX, BX, CX, DX, Flags) in EAX, where the
+// compiled code passes its first argument (it is built with -mregparm=3),
+// loads the four registers from
 // it, raises its interrupt and stores the four registers and the flags
 // back. EBX, ESI, EDI, EBP (which the compiled code expects kept) and ES
 // (which its string moves rely on) survive the call whatever the interrupt

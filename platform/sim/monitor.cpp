@@ -70,6 +70,13 @@ std::string DescribeScreen(const DisplaySnapshot& display) {
         std::snprintf(head, sizeof head, "scan %03d-%03d page %04X row %2d glyphs %2d-%2d |", line, end,
                       offset & 0xF000, (offset & 0x0FFF) / RowBytes + 1, map[line].GlyphRow, map[end].GlyphRow);
         out += head + RowText(display, offset) + "|\n";
+        std::string attributes(48, ' ');
+        for (int column = 1; column <= 80; ++column) {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%02X", AttributeAt(display, offset, column));
+            attributes += hex;
+        }
+        out += attributes + "\n";
         line = end + 1;
     }
     return out;

@@ -36,5 +36,6 @@ uint8_t AttributeAt(const DisplaySnapshot& display, int rowOffset, int column);
 std::string RowText(const DisplaySnapshot& display, int rowOffset);
 
 // A readable dump of the screen: each run of scan lines that shows one text
-// row, with the row's page, number and characters.
+// row, with the row's page, number and characters, and under it the cells'
+// attributes in hex.
 std::string DescribeScreen(const DisplaySnapshot& display);

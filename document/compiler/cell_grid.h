@@ -1,0 +1,63 @@
+// A document read into cells: rows of cells of one width, each cell a code
+// page 437 character and a VGA attribute, as many rows as the document has.
+// Cells never written hold a blank in attribute 07h, which is also what the
+// viewer fills short documents with.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+constexpr uint8_t BlankCharacter = 0x20;
+constexpr uint8_t PlainAttribute = 0x07;
+
+struct Cell {
+    uint8_t Character = BlankCharacter;
+    uint8_t Attribute = PlainAttribute;
+    bool operator==(const Cell& other) const {
+        return Character == other.Character && Attribute == other.Attribute;
+    }
+    bool operator!=(const Cell& other) const { return !(*this == other); }
+};
+
+class CellGrid {
+public:
+    explicit CellGrid(int width = 80) : Width_(width) {}
+
+    int Width() const { return Width_; }
+    int Rows() const { return static_cast<int>(Cells_.size() / static_cast<size_t>(Width_)); }
+
+    // The cell at `row`, `column`; a blank for any row past the last.
+    Cell At(int row, int column) const {
+        return row < Rows() ? Cells_[Index(row, column)] : Cell{};
+    }
+
+    // Writes a cell, first adding blank rows up to `row` when needed.
+    void Set(int row, int column, Cell cell) {
+        GrowTo(row + 1);
+        Cells_[Index(row, column)] = cell;
+    }
+
+    // Adds blank rows until the grid has at least `rows`.
+    void GrowTo(int rows) {
+        if (rows > Rows()) Cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(Width_));
+    }
+
+    // Drops rows past the first `rows`.
+    void ShrinkTo(int rows) {
+        if (rows < Rows()) Cells_.resize(static_cast<size_t>(rows) * static_cast<size_t>(Width_));
+    }
+
+    // Character and attribute bytes, row after row: the layout of text memory
+    // and of BIN screen dumps.
+    std::vector<uint8_t> Bytes() const;
+
+private:
+    size_t Index(int row, int column) const {
+        return static_cast<size_t>(row) * static_cast<size_t>(Width_) + static_cast<size_t>(column);
+    }
+
+    int Width_;
+    std::vector<Cell> Cells_;
+};

@@ -1,9 +1,8 @@
 // The BIOS, DOS and multiplex calls of the DOS build. Each entry takes a
 // pointer to a Registers block (AX, BX, CX, DX, Flags) in EAX, where the
 // compiled code passes its first argument (it is built with -mregparm=3),
-// loads the four registers from
-// it, raises its interrupt and stores the four registers and the flags
-// back. EBX, ESI, EDI, EBP (which the compiled code expects kept) and ES
+// loads the four registers from it, raises its interrupt and stores the
+// four registers and the flags back. EBX, ESI, EDI, EBP (which the compiled code expects kept) and ES
 // (which its string moves rely on) survive the call whatever the interrupt
 // handler does with them. The labels are the C++ names of the functions in
 // platform/machine.h.

@@ -12,6 +12,10 @@
 constexpr uint8_t BlankCharacter = 0x20;
 constexpr uint8_t PlainAttribute = 0x07;
 
+// The most cells a document may have when read: far more than any art file
+// holds, and it keeps a damaged or hostile header from asking for gigabytes.
+constexpr size_t MaxDocumentCells = size_t{1} << 24;
+
 struct Cell {
     uint8_t Character = BlankCharacter;
     uint8_t Attribute = PlainAttribute;

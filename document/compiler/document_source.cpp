@@ -43,11 +43,15 @@ size_t DecodeUtf8(std::string_view text, size_t at, char32_t& c) {
     return length;
 }
 
-}  // namespace
+// What a source may hold: the compiled document is held to exactly
+// DocumentRows rows and no blink; a read one is not.
+struct SourceRules {
+    bool ExactRows;
+    bool RefuseBlink;
+};
 
-bool CompileDocumentSource(std::string_view source, std::vector<uint8_t>& image, SourceFault& fault) {
-    image.clear();
-    std::vector<uint8_t> cells;
+bool ParseSource(std::string_view source, SourceRules rules, std::vector<uint8_t>& cells,
+                 SourceFault& fault) {
     cells.reserve(DocumentRows * DocumentColumns * 2);
     uint8_t attribute = StartAttribute;
     int line = 1;
@@ -75,7 +79,7 @@ bool CompileDocumentSource(std::string_view source, std::vector<uint8_t>& image,
     size_t at = 0;
     while (at <= source.size()) {
         if (at == source.size() || source[at] == '\n') {
-            if (line > DocumentRows) {
+            if (rules.ExactRows && line > DocumentRows) {
                 fault = {line, 1, "more than " + std::to_string(DocumentRows) + " rows"};
                 return false;
             }
@@ -96,7 +100,7 @@ bool CompileDocumentSource(std::string_view source, std::vector<uint8_t>& image,
             if (background < 0 || foreground < 0 || source[at + 3] != '}') {
                 return fail("malformed colour code: expected {BF} with two hex digits, or {{ for a brace");
             }
-            if (background > 7) {
+            if (rules.RefuseBlink && background > 7) {
                 return fail("attribute " + Hex(background * 16 + foreground, 2) +
                             " has bit 7 (blink) set: the background digit must be 0 to 7");
             }
@@ -131,12 +135,40 @@ bool CompileDocumentSource(std::string_view source, std::vector<uint8_t>& image,
         ++sourceColumn;
         at += length;
     }
-    if (line - 1 != DocumentRows) {
+    if (rules.ExactRows && line - 1 != DocumentRows) {
         fault = {line - 1, 1,
                  std::to_string(line - 1) + " rows, but the document must have exactly " +
                      std::to_string(DocumentRows)};
         return false;
     }
+    return true;
+}
+
+}  // namespace
+
+bool CompileDocumentSource(std::string_view source, std::vector<uint8_t>& image, SourceFault& fault) {
+    image.clear();
+    std::vector<uint8_t> cells;
+    if (!ParseSource(source, SourceRules{true, true}, cells, fault)) {
+        return false;
+    }
     image = std::move(cells);
+    return true;
+}
+
+bool ReadDocumentSource(std::string_view source, CellGrid& cells, SourceFault& fault) {
+    cells = CellGrid(DocumentColumns);
+    std::vector<uint8_t> bytes;
+    if (!ParseSource(source, SourceRules{false, false}, bytes, fault)) {
+        return false;
+    }
+    const int rows = static_cast<int>(bytes.size() / (2 * DocumentColumns));
+    cells.GrowTo(rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < DocumentColumns; ++column) {
+            const size_t at = (static_cast<size_t>(row) * DocumentColumns + column) * 2;
+            cells.Set(row, column, Cell{bytes[at], bytes[at + 1]});
+        }
+    }
     return true;
 }

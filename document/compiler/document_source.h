@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/compiler/cell_grid.h"
+
 constexpr int DocumentRows = 129;
 constexpr int DocumentColumns = 80;
 
@@ -31,3 +33,8 @@ struct SourceFault {
 // Converts `source` into the 20,640-byte image. On a fault returns false,
 // leaves `image` empty and describes the first fault found.
 bool CompileDocumentSource(std::string_view source, std::vector<uint8_t>& image, SourceFault& fault);
+
+// Reads `source` by the same rules into cells, but with any number of rows
+// and with background digits 8 to F, which set bit 7: the row count and the
+// blink bit are then for the caller to judge. A fault leaves `cells` empty.
+bool ReadDocumentSource(std::string_view source, CellGrid& cells, SourceFault& fault);

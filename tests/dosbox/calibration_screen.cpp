@@ -1,0 +1,104 @@
+// CALIBRAT.EXE: the screen and keyboard calibration program of the DOSBox
+// end-to-end suite. It draws every character code and every colour at fixed
+// places (calibration_layout.h), so that a capture of its screen teaches the
+// suite DOSBox's glyphs and palette, and then logs, until Esc arrives in the
+// BIOS buffer, every byte it sees on the keyboard controller's data port and
+// every BIOS keystroke, so that the suite can compare what DOSBox delivers
+// for each key with what the simulated keyboard delivers.
+//
+// With "/BREAK" as its argument it leaves Ctrl-Break and Ctrl-C as DOS has
+// them, to show whether DOSBox ends a program that does not hold them off.
+#include "platform/machine.h"
+#include "tests/dosbox/calibration_layout.h"
+
+namespace {
+
+constexpr uint16_t RowBytes = 160;
+constexpr uint8_t LabelAttribute = 0x07;
+
+void PutCell(int row, int column, uint8_t character, uint8_t attribute) {
+    uint8_t cell[2] = {character, attribute};
+    TextMove(static_cast<uint16_t>(row * RowBytes + column * 2), cell, 2);
+}
+
+void PutText(int row, int column, const char* text) {
+    for (; *text; ++text, ++column) {
+        PutCell(row, column, static_cast<uint8_t>(*text), LabelAttribute);
+    }
+}
+
+void PutHex(int row, int column, uint16_t value, int digits) {
+    const char* digitChars = "0123456789ABCDEF";
+    for (int i = digits - 1; i >= 0; --i) {
+        PutCell(row, column + (digits - 1 - i), static_cast<uint8_t>(digitChars[(value >> (4 * i)) & 0xF]),
+                LabelAttribute);
+    }
+}
+
+bool ArgumentAsksForBreak() {
+    const uint8_t* tail = CommandTail();
+    for (uint16_t i = 1; i + 1 <= tail[0]; ++i) {
+        if (tail[i] == '/' && (tail[i + 1] | 0x20) == 'b') {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DrawCalibration() {
+    PutText(CalibrationTitleRow, 0, "screen calibration");
+    for (int code = 0; code < 256; ++code) {
+        PutCell(GlyphFirstRow + code / GlyphsPerRow, code % GlyphsPerRow, static_cast<uint8_t>(code),
+                GlyphAttribute);
+    }
+    for (int colour = 0; colour < 16; ++colour) {
+        PutCell(SwatchRow, colour, SolidGlyph, static_cast<uint8_t>(colour));
+    }
+    for (int colour = 0; colour < 8; ++colour) {
+        PutCell(SwatchRow, BackgroundSwatchColumn + colour, ' ', static_cast<uint8_t>(colour << 4));
+    }
+    PutText(PortLogRow - 1, 0, "port 60h bytes:");
+    PutText(BiosLogRow - 1, 0, "bios keys:");
+}
+
+}  // namespace
+
+extern "C" void ProgramEntry() {
+    Registers mode = {0x0003, 0, 0, 0, 0};
+    VideoBios(mode);
+    Registers cursor = {0x0100, 0, 0x2000, 0, 0};
+    VideoBios(cursor);
+    if (!ArgumentAsksForBreak()) {
+        HoldBreak();
+    }
+    DrawCalibration();
+
+    int portBytes = 0;
+    int biosKeys = 0;
+    int lastByte = -1;
+    for (;;) {
+        uint8_t byte = PortIn(0x60);
+        if (byte != lastByte && portBytes < PortLogRows * PortBytesPerRow) {
+            PutHex(PortLogRow + portBytes / PortBytesPerRow, (portBytes % PortBytesPerRow) * 3, byte, 2);
+            ++portBytes;
+            lastByte = byte;
+        }
+        Registers check = {0x1100, 0, 0, 0, 0};
+        KeyboardBios(check);
+        if (check.Flags & ZeroFlag) {
+            continue;
+        }
+        Registers take = {0x1000, 0, 0, 0, 0};
+        KeyboardBios(take);
+        if (biosKeys < BiosLogRows * BiosKeysPerRow) {
+            PutHex(BiosLogRow + biosKeys / BiosKeysPerRow, (biosKeys % BiosKeysPerRow) * 5, take.Ax, 4);
+            ++biosKeys;
+        }
+        if (take.Ax == 0x011B) {
+            break;
+        }
+    }
+    Registers shown = {0x0100, 0, 0x0607, 0, 0};
+    VideoBios(shown);
+    ExitToDos(0);
+}

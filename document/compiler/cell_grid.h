@@ -27,7 +27,8 @@ struct Cell {
 
 class CellGrid {
 public:
-    explicit CellGrid(int width = 80) : Width_(width) {}
+    CellGrid() : CellGrid(80) {}
+    explicit CellGrid(int width) : Width_(width) {}
 
     int Width() const { return Width_; }
     int Rows() const { return static_cast<int>(Cells_.size() / static_cast<size_t>(Width_)); }

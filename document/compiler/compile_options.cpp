@@ -17,7 +17,8 @@ const char* const CompileUsage =
     "  --png=FILE       export a picture of the whole document, 8x16 pixels a cell\n"
     "  --font=FILE      8x16 console font (PSF) for the picture\n"
     "  --terminal=FILE  export UTF-8 text with 24-bit colour for a terminal; - for standard output\n"
-    "  --quiet          print faults only\n";
+    "  --quiet          print faults only\n"
+    "  --help           print this\n";
 
 namespace {
 
@@ -63,6 +64,9 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
             }
         } else if (argument == "--quiet") {
             options.Quiet = true;
+        } else if (argument == "--help") {
+            options.Help = true;
+            return true;
         } else {
             error = std::string(argument) + ": no such option";
             return false;

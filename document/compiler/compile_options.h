@@ -24,6 +24,7 @@ struct CompileOptions {
     std::string TerminalExport;  // --terminal; "-" for standard output
     std::string Font;            // --font, for the PNG
     bool Quiet = false;
+    bool Help = false;  // --help: the usage, nothing else
 
     bool MakesImage() const { return !ImageSource.empty() || !ImageBytes.empty(); }
     bool ChecksImage() const { return MakesImage() || (BinExport.empty() && PngExport.empty() && TerminalExport.empty()); }

@@ -4,8 +4,6 @@
 #include <stdio.h>
 #include <string.h>
 
-#include <cstdio>
-
 #include "document/compiler/bin_export.h"
 #include "document/compiler/cp437_text.h"
 #include "document/compiler/document_picture.h"
@@ -77,7 +75,7 @@ std::string ImageDefinition(const std::vector<uint8_t>& image) {
         "const uint8_t DocumentImage[DocumentBytes] = {\n";
     for (size_t i = 0; i < image.size(); ++i) {
         char byte[8];
-        std::snprintf(byte, sizeof byte, "0x%02X,", image[i]);
+        snprintf(byte, sizeof byte, "0x%02X,", image[i]);
         out += byte;
         if (i % 16 == 15) out += '\n';
     }

@@ -48,6 +48,8 @@ struct FaultCase {
     const char* Says;
 };
 
+std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.Name; }
+
 class SourceFaults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(SourceFaults, NameTheLineColumnAndFault) {

@@ -17,6 +17,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nfo_compile: %s\n%s", error.c_str(), CompileUsage);
         return 2;
     }
+    if (options.Help) {
+        std::fputs(CompileUsage, stdout);
+        return 0;
+    }
     const CompileResult result = RunCompiler(options);
     // With the terminal text on standard output, the report goes beside the faults.
     std::fputs(result.Report.c_str(), result.TerminalText.empty() && options.TerminalExport != "-" ? stdout : stderr);

@@ -5,6 +5,7 @@
 #include <string.h>
 #include <unistd.h>
 
+#include "document/compiler/palette_png.h"
 #include "tools/screen_picture.h"
 
 namespace {
@@ -59,8 +60,8 @@ bool OutputFiles::Commit(std::string& error) {
         bool written = false;
         if (file.Png) {
             std::string pngError;
-            written = WritePng(partial, file.Width, file.Height, file.Rgb, pngError);
-            if (!written) error = file.Path + ": cannot be written: " + pngError;
+            written = WritePalettePng(partial, file.Width, file.Height, file.Rgb, VgaPalette, pngError);
+            if (!written) error = file.Path + pngError.substr(partial.size());
         } else {
             written = WriteWhole(partial, file.Contents, error);
             if (!written) error = file.Path + error.substr(partial.size());

@@ -12,6 +12,7 @@
 class OutputFiles {
 public:
     void Add(const std::string& path, std::string contents);
+    // A picture in the VGA's 16 colours, written as a palette PNG.
     void AddPng(const std::string& path, int width, int height, std::vector<uint8_t> rgb);
 
     // Writes every file; false, with `error` naming the file and the fault,

@@ -23,6 +23,20 @@ static_assert(sizeof(Shifted) == LastTableCode + 2, "one character per make code
 
 }  // namespace
 
+bool FindCharacterKey(char character, KeyId& key, bool& shifted) {
+    if (character == 0) {
+        return false;
+    }
+    for (uint8_t code = 1; code <= LastTableCode; ++code) {
+        if (Plain[code] == character || Shifted[code] == character) {
+            key = KeyId{code, false};
+            shifted = Plain[code] != character;
+            return true;
+        }
+    }
+    return false;
+}
+
 void KeyboardModel::Schedule(int64_t atNs, KeyId key, bool down) {
     Action action{atNs, key, down};
     auto at = std::upper_bound(Actions.begin(), Actions.end(), action,
@@ -70,16 +84,16 @@ void KeyboardModel::SetTypematic(int64_t delayNs, int64_t periodNs) {
 // Turns a press or release into the bytes the controller sends, and keeps
 // the typematic repeat on the key pressed last.
 void KeyboardModel::Perform(const Action& action) {
-    int64_t at = action.TimeNs;
-    if (!Bytes.empty()) {
-        at = std::max(at, Bytes.back().TimeNs + KeyboardByteGapNs);
-    }
+    // The controller sends one byte at a time: a byte goes out no sooner
+    // than a byte time after the one before it, delivered or not.
+    int64_t at = std::max(action.TimeNs, LastByteNs + KeyboardByteGapNs);
     uint8_t code = static_cast<uint8_t>(action.Key.Code | (action.Down ? 0 : BreakBit));
     if (action.Key.Extended) {
         Bytes.push_back({at, PrefixByte});
         at += KeyboardByteGapNs;
     }
     Bytes.push_back({at, code});
+    LastByteNs = at;
     if (action.Down) {
         Repeating = true;
         RepeatKey = action.Key;
@@ -89,29 +103,46 @@ void KeyboardModel::Perform(const Action& action) {
     }
 }
 
+// With no byte on its way, the next one is the first byte of the next
+// press, release or repeat; that event is only turned into bytes when its
+// byte is taken, so a press or release scheduled meanwhile for an earlier
+// time (as a live front end does, at "now") still comes first.
 int64_t KeyboardModel::NextDeliveryNs() {
     for (;;) {
         int64_t byteAt = Bytes.empty() ? INT64_MAX : Bytes.front().TimeNs;
         int64_t actionAt = Actions.empty() ? INT64_MAX : Actions.front().TimeNs;
         int64_t repeatAt = Repeating ? NextRepeatNs : INT64_MAX;
+        if (Bytes.empty()) {
+            return std::min(actionAt, repeatAt);
+        }
         if (byteAt <= actionAt && byteAt <= repeatAt) {
             return byteAt;
         }
-        if (actionAt <= repeatAt) {
-            Action action = Actions.front();
-            Actions.erase(Actions.begin());
-            Perform(action);
-        } else {
-            Action repeat{NextRepeatNs, RepeatKey, true};
-            int64_t next = NextRepeatNs + TypematicPeriodNs;
-            Perform(repeat);
-            NextRepeatNs = next;
-        }
+        PerformNext();
+    }
+}
+
+// Turns the earliest pending press, release or repeat into bytes.
+void KeyboardModel::PerformNext() {
+    int64_t actionAt = Actions.empty() ? INT64_MAX : Actions.front().TimeNs;
+    int64_t repeatAt = Repeating ? NextRepeatNs : INT64_MAX;
+    if (actionAt <= repeatAt) {
+        Action action = Actions.front();
+        Actions.erase(Actions.begin());
+        Perform(action);
+    } else {
+        Action repeat{NextRepeatNs, RepeatKey, true};
+        int64_t next = NextRepeatNs + TypematicPeriodNs;
+        Perform(repeat);
+        NextRepeatNs = next;
     }
 }
 
 KeyboardModel::Delivery KeyboardModel::TakeDelivery() {
     NextDeliveryNs();
+    if (Bytes.empty()) {
+        PerformNext();
+    }
     Delivery delivery = Bytes.front();
     Bytes.pop_front();
     LatchValue = delivery.Byte;

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include <climits>
 #include <deque>
 #include <string>
 #include <vector>
@@ -44,6 +45,11 @@ constexpr int64_t DefaultTypematicDelayNs = 500000000;
 constexpr int64_t DefaultTypematicPeriodNs = 91743119;  // 10.9 a second
 constexpr size_t BiosBufferKeys = 15;
 
+// The key that types `character` on the keyboard (the characters of the
+// make codes 01h-39h), and whether Shift is needed for it; false if no key
+// types it.
+bool FindCharacterKey(char character, KeyId& key, bool& shifted);
+
 class KeyboardModel {
 public:
     // One byte that the controller delivers at a time.
@@ -68,6 +74,10 @@ public:
     int64_t NextDeliveryNs();
     Delivery TakeDelivery();
 
+    // True when nothing is on its way: no press or release scheduled, no
+    // byte waiting to be delivered, no key repeating.
+    bool Quiet() const { return Actions.empty() && Bytes.empty() && !Repeating; }
+
     // Port 60h: the last byte delivered.
     uint8_t Latch() const { return LatchValue; }
     void SetLatch(uint8_t byte) { LatchValue = byte; }
@@ -90,10 +100,12 @@ private:
     };
     void Schedule(int64_t atNs, KeyId key, bool down);
     void Perform(const Action& action);
+    void PerformNext();
     uint16_t BiosCode(uint8_t code, bool extended) const;
 
     std::vector<Action> Actions;  // kept sorted by time, ties in script order
     std::deque<Delivery> Bytes;   // in time order
+    int64_t LastByteNs = INT64_MIN / 2;  // when the latest byte was sent
     bool Repeating = false;
     KeyId RepeatKey{0, false};
     int64_t NextRepeatNs = 0;

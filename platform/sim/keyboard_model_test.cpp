@@ -33,6 +33,19 @@ TEST(KeyboardModel, GreyKeySendsThePrefix) {
     EXPECT_EQ(keys.BufferPeek(), 0x50E0);
 }
 
+// However short the tap, its break code follows its make code a byte time
+// later, so that a program polling port 60h can see the make code.
+TEST(KeyboardModel, BytesKeepTheirSpacing) {
+    KeyboardModel keys;
+    keys.Tap(KeyEsc, 10 * Ms, 1);
+    keys.Tap(KeyGreyDown, 20 * Ms, 1);
+    std::vector<KeyboardModel::Delivery> bytes = DrainUntil(keys, 1 * Seconds);
+    ASSERT_EQ(bytes.size(), 6u);
+    for (size_t i = 1; i < bytes.size(); ++i) {
+        EXPECT_GE(bytes[i].TimeNs - bytes[i - 1].TimeNs, KeyboardByteGapNs) << "byte " << i;
+    }
+}
+
 // Held, a key repeats its make code after the typematic delay at the
 // typematic rate; the repeats stop at release.
 TEST(KeyboardModel, TypematicRepeat) {
@@ -78,6 +91,22 @@ TEST(KeyboardModel, ControlBreakAndControlC) {
     EXPECT_EQ(std::count(effects.begin(), effects.end(), KeyboardModel::Effect::ControlBreak), 1);
     ASSERT_EQ(keys.BufferContents().size(), 1u);
     EXPECT_EQ(keys.BufferPeek(), 0x0000);
+}
+
+// A release scheduled after the clock has looked ahead for the next byte
+// (as a live front end schedules keys, at "now") still comes first: the
+// typematic repeat it cancels is never sent.
+TEST(KeyboardModel, ReleaseScheduledLateStillComesFirst) {
+    KeyboardModel keys;
+    keys.Press(KeyGreyPgDn, 0);
+    DrainUntil(keys, 100 * Ms);
+    keys.Release(KeyGreyPgDn, 100 * Ms);
+    std::vector<KeyboardModel::Delivery> bytes = DrainUntil(keys, 2 * Seconds);
+    ASSERT_EQ(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0].TimeNs, 100 * Ms);
+    EXPECT_EQ(bytes[0].Byte, 0xE0);
+    EXPECT_EQ(bytes[1].Byte, 0xD1);
+    EXPECT_TRUE(keys.Quiet());
 }
 
 }  // namespace

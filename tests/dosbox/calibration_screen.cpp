@@ -6,8 +6,8 @@
 // every BIOS keystroke, so that the suite can compare what DOSBox delivers
 // for each key with what the simulated keyboard delivers.
 //
-// With "/BREAK" as its argument it leaves Ctrl-Break and Ctrl-C as DOS has
-// them, to show whether DOSBox ends a program that does not hold them off.
+// Ctrl-Break and Ctrl-C are held off as the viewer holds them, so that they
+// reach the log instead of ending the program.
 #include "platform/machine.h"
 #include "tests/dosbox/calibration_layout.h"
 
@@ -35,16 +35,6 @@ void PutHex(int row, int column, uint16_t value, int digits) {
     }
 }
 
-bool ArgumentAsksForBreak() {
-    const uint8_t* tail = CommandTail();
-    for (uint16_t i = 1; i + 1 <= tail[0]; ++i) {
-        if (tail[i] == '/' && (tail[i + 1] | 0x20) == 'b') {
-            return true;
-        }
-    }
-    return false;
-}
-
 void DrawCalibration() {
     PutText(CalibrationTitleRow, 0, "screen calibration");
     for (int code = 0; code < 256; ++code) {
@@ -68,9 +58,7 @@ extern "C" void ProgramEntry() {
     VideoBios(mode);
     Registers cursor = {0x0100, 0, 0x2000, 0, 0};
     VideoBios(cursor);
-    if (!ArgumentAsksForBreak()) {
-        HoldBreak();
-    }
+    HoldBreak();
     DrawCalibration();
 
     int portBytes = 0;

@@ -1,0 +1,300 @@
+// The host tool's own parts, without DOSBox: scenario files, the table of
+// glyphs and colours, reading pictures back, telling frames apart, and the
+// key probe.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/vga.h"
+#include "tests/dosbox/calibration_layout.h"
+#include "tests/dosbox/dosbox_video.h"
+#include "tests/dosbox/frame_timeline.h"
+#include "tests/dosbox/key_probe.h"
+#include "tests/dosbox/scenario.h"
+#include "tests/dosbox/screen_table.h"
+#include "tests/dosbox/sim_expectation.h"
+
+namespace {
+
+// A file of this test's own in the test directory.
+std::string TestPath(const std::string& name) {
+    std::string directory = testing::TempDir() + "dosbox_screens_test/";
+    std::filesystem::create_directories(directory);
+    return directory + name;
+}
+
+std::string WriteFile(const std::string& name, const std::string& text) {
+    std::string path = TestPath(name);
+    std::ofstream(path) << text;
+    return path;
+}
+
+// A table whose 256 glyphs all differ but for 00h, 20h and FFh (blank), in
+// the BIOS colours.
+ScreenTable MadeUpTable() {
+    ScreenTable table;
+    table.DosboxVersion = "test";
+    const uint32_t colours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+                                  0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+    for (int i = 0; i < 16; ++i) {
+        table.Palette[i] = colours[i];
+    }
+    for (int code = 0; code < 256; ++code) {
+        for (int row = 0; row < GlyphHeight; ++row) {
+            bool blank = code == 0 || code == 0x20 || code == 0xFF;
+            table.Font.Glyphs[code][row] =
+                blank ? 0 : static_cast<uint8_t>(row == 0 ? code : (row == 15 ? ~code : (code * 37 + row * 11) | 1));
+        }
+    }
+    table.Font.Glyphs[SolidGlyph].fill(0xFF);
+    for (int code = 0; code < 256; ++code) {
+        table.SameAs[code] = (code == 0x20 || code == 0xFF) ? 0 : static_cast<uint8_t>(code);
+    }
+    return table;
+}
+
+// A plain mode 3 display: text memory blank, `rows` written from row 1.
+DisplaySnapshot PlainDisplay(const std::vector<std::pair<int, std::string>>& rows, uint8_t attribute = 0x07) {
+    SimulatedPc pc;
+    for (const auto& [row, text] : rows) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            pc.SetCell(static_cast<uint16_t>(row * 160 + i * 2), static_cast<uint8_t>(text[i]), attribute);
+        }
+    }
+    return pc.Display();
+}
+
+struct ScenarioFault {
+    const char* Name;
+    const char* Text;
+    int Line;  // 0: the fault names no line
+    const char* Says;
+};
+
+void PrintTo(const ScenarioFault& fault, std::ostream* out) {
+    *out << fault.Name;
+}
+
+class DosboxScenarioFaults : public testing::TestWithParam<ScenarioFault> {};
+
+// Every fault of a scenario file is reported with its file and line.
+TEST_P(DosboxScenarioFaults, AreReportedWithTheirLine) {
+    const ScenarioFault& fault = GetParam();
+    std::string path = WriteFile(std::string(fault.Name) + ".scn", fault.Text);
+    Scenario scenario;
+    std::string error;
+    ASSERT_FALSE(ParseScenario(path, scenario, error));
+    std::string where = fault.Line ? path + ":" + std::to_string(fault.Line) + ": " : path + ": ";
+    EXPECT_EQ(error.rfind(where, 0), 0u) << error;
+    EXPECT_NE(error.find(fault.Says), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DosboxScenarioFaults,
+    testing::Values(
+        ScenarioFault{"NoLaunch", "# title\ntap Down\n", 2, "must be \"launch\""},
+        ScenarioFault{"OtherProgram", "launch command\n", 1, "tolv_nfo or runv"},
+        ScenarioFault{"UnknownStep", "launch tolv_nfo\njump 3\n", 2, "unknown step \"jump\""},
+        ScenarioFault{"UnknownKey", "launch tolv_nfo\ntap Insert\n", 2, "unknown key \"Insert\""},
+        ScenarioFault{"TapCount", "launch tolv_nfo\ntap Down 0\n", 2, "from 1 to 200"},
+        ScenarioFault{"HoldTime", "launch tolv_nfo\nhold Down soon\n", 2, "0.05 to 5 seconds"},
+        ScenarioFault{"ExactAfterHold", "launch tolv_nfo\nhold Down 1\ncheck here\n", 3, "line 2"},
+        ScenarioFault{"CheckAfterEsc", "launch tolv_nfo\ntap Esc\ncheck here\n", 3, "only while the viewer runs"},
+        ScenarioFault{"ClosingWhileViewing", "launch tolv_nfo\nclosing end\n", 2, "after the viewer has ended"},
+        ScenarioFault{"NameTwice", "launch tolv_nfo\ncheck a\ncheck a\ntap Esc\n", 3, "used twice"},
+        ScenarioFault{"BadName", "launch tolv_nfo\ncheck Top_View\n", 2, "small letters"},
+        ScenarioFault{"LateFirstView", "launch tolv_nfo\ntap Down\nfirst-view start\n", 3, "right after"},
+        ScenarioFault{"ExtraWords", "launch tolv_nfo\ntap Down 2 3\n", 2, "more words"},
+        ScenarioFault{"NeverLeft", "launch tolv_nfo\ntap Down\n", 0, "needs a \"tap Esc\""}),
+    [](const testing::TestParamInfo<ScenarioFault>& info) { return info.param.Name; });
+
+// The timetable: taps at frame starts, each after the one before has
+// settled; the command tail as DOS passes it; a burst the same each time.
+TEST(DosboxScenario, LaysOutItsTimetable) {
+    std::string path = WriteFile("timetable.scn",
+                                 "# Two taps.\nlaunch tolv_nfo /tolv\ntap Down 2\ncheck two\nburst 7 5\n"
+                                 "check-view any\ntap Esc\nclosing end\n");
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseScenario(path, scenario, error)) << error;
+    EXPECT_EQ(scenario.Title, "Two taps.");
+    EXPECT_EQ(scenario.CommandTail, " /tolv");
+    EXPECT_FALSE(scenario.ThroughBatch);
+    EXPECT_TRUE(scenario.TimingDependent);
+    const Step& taps = scenario.Steps[1];
+    EXPECT_EQ(taps.AtNs % FrameNs, 0);
+    EXPECT_GE(taps.AtNs, 1600000000);
+    EXPECT_EQ(scenario.Steps[2].AtNs, taps.AtNs + 2 * static_cast<int64_t>(taps.Key->SettleSeconds * NsPerSecond));
+    Scenario again;
+    ASSERT_TRUE(ParseScenario(path, again, error));
+    ASSERT_EQ(scenario.Steps[3].Burst.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(scenario.Steps[3].Burst[i].Key, again.Steps[3].Burst[i].Key);
+        EXPECT_EQ(scenario.Steps[3].Burst[i].OffsetNs, again.Steps[3].Burst[i].OffsetNs);
+        EXPECT_STRNE(scenario.Steps[3].Burst[i].Key->Name, "Esc");
+    }
+    std::string plan = DriverPlan(scenario);
+    EXPECT_EQ(plan.rfind("0.000 launch tolv_nfo /tolv\n", 0), 0u) << plan;
+    EXPECT_NE(plan.find(" key Down\n"), std::string::npos) << plan;
+    EXPECT_NE(plan.find(" stable two\n"), std::string::npos) << plan;
+    EXPECT_NE(plan.find(" key Escape\n"), std::string::npos) << plan;
+}
+
+// A picture drawn from a table is read back cell for cell; look-alike
+// glyphs read as the lowest code.
+TEST(DosboxScreenTable, ReadsBackWhatItDraws) {
+    ScreenTable table = MadeUpTable();
+    DisplaySnapshot display = PlainDisplay({{0, "Az~"}}, 0x1E);
+    display.Text[6] = 0xFF;  // looks like a space
+    display.Text[7] = 0x1E;
+    Picture picture = Render(ScanOf(display), table);
+    std::vector<uint8_t> glyphRows;
+    for (int i = 0; i < GlyphHeight; ++i) {
+        glyphRows.push_back(static_cast<uint8_t>(i));
+    }
+    std::array<ReadCell, ScreenColumns> cells = ReadRow(picture, table, 0, glyphRows);
+    EXPECT_EQ(cells[0].Character, 'A');
+    EXPECT_EQ(cells[0].Attribute, 0x1E);
+    EXPECT_EQ(cells[2].Character, '~');
+    EXPECT_TRUE(cells[3].Known);
+    EXPECT_TRUE(cells[3].Solid);
+    EXPECT_EQ(cells[3].Attribute >> 4, 1);
+    EXPECT_EQ(ReadPlainText(picture, table).Rows[0], "Az~");
+}
+
+// The calibration screen gives back the table it was drawn with, and a
+// picture that is not the calibration screen is refused with the cell.
+TEST(DosboxScreenTable, MeasuresTheCalibrationScreen) {
+    ScreenTable table = MadeUpTable();
+    SimulatedPc pc;
+    for (int code = 0; code < 256; ++code) {
+        pc.SetCell(static_cast<uint16_t>((GlyphFirstRow + code / GlyphsPerRow) * 160 + (code % GlyphsPerRow) * 2),
+                   static_cast<uint8_t>(code), GlyphAttribute);
+    }
+    for (int colour = 0; colour < 16; ++colour) {
+        pc.SetCell(static_cast<uint16_t>(SwatchRow * 160 + colour * 2), SolidGlyph, static_cast<uint8_t>(colour));
+    }
+    for (int colour = 0; colour < 8; ++colour) {
+        pc.SetCell(static_cast<uint16_t>(SwatchRow * 160 + (BackgroundSwatchColumn + colour) * 2), ' ',
+                   static_cast<uint8_t>(colour << 4));
+    }
+    Picture picture = Render(ScanOf(pc.Display()), table);
+    ScreenTable measured;
+    std::string error;
+    ASSERT_TRUE(MeasureTable(picture, "test", measured, error)) << error;
+    EXPECT_EQ(measured.Palette, table.Palette);
+    for (int code = 0; code < 256; ++code) {
+        EXPECT_EQ(measured.Font.Glyphs[code], table.Font.Glyphs[code]) << code;
+    }
+    EXPECT_EQ(SameGlyphGroups(measured), "00 20 FF");
+
+    std::string path = TestPath("table.txt");
+    ASSERT_TRUE(SaveTable(path, measured, error)) << error;
+    ScreenTable loaded;
+    ASSERT_TRUE(LoadTable(path, loaded, error)) << error;
+    EXPECT_TRUE(CalibrationMatches(picture, loaded, error)) << error;
+
+    Picture other = Render(ScanOf(PlainDisplay({{7, "not it"}})), table);
+    EXPECT_FALSE(MeasureTable(other, "test", measured, error));
+    EXPECT_NE(error.find("row 8 column 1"), std::string::npos) << error;
+}
+
+TEST(DosboxScreenTable, DamagedTableFileNamesItsLine) {
+    std::string path = WriteFile("damaged.txt", "dosbox 0.74\ncolour 3 12345\n");
+    ScreenTable table;
+    std::string error;
+    EXPECT_FALSE(LoadTable(path, table, error));
+    EXPECT_EQ(error.rfind(path + ":2: ", 0), 0u) << error;
+}
+
+// Frames are told apart by view and split, and a frame drawn half before
+// and half after a move is seen as torn, standing for the newer view.
+TEST(DosboxFrames, TellsViewsSplitsAndTears) {
+    ScreenTable table = MadeUpTable();
+    std::vector<DisplaySnapshot> views = DocumentViews();
+    ASSERT_GT(views.size(), 10u);
+    FrameClassifier classifier(views, table);
+
+    FrameClass fifth = classifier.Classify(Render(ScanOf(views[5]), table).Rgb);
+    EXPECT_EQ(fifth.What, FrameClass::Kind::View);
+    EXPECT_EQ(fifth.View, 5);
+    EXPECT_EQ(fifth.StatusFrom, 369);
+
+    DisplaySnapshot sliding = views[5];
+    sliding.Crtc[CrtcLineCompare] = static_cast<uint8_t>(390 & 0xFF);
+    FrameClass slide = classifier.Classify(Render(ScanOf(sliding), table).Rgb);
+    EXPECT_EQ(slide.What, FrameClass::Kind::View);
+    EXPECT_EQ(slide.View, 5);
+    EXPECT_EQ(slide.StatusFrom, 391);
+
+    Picture upper = Render(ScanOf(views[5]), table), lower = Render(ScanOf(views[6]), table);
+    Picture torn = upper;
+    size_t from = static_cast<size_t>(200) * ScreenWidth * 3;
+    std::copy(lower.Rgb.begin() + from, lower.Rgb.end(), torn.Rgb.begin() + from);
+    FrameClass tear = classifier.Classify(torn.Rgb);
+    EXPECT_EQ(tear.What, FrameClass::Kind::Torn);
+    EXPECT_EQ(tear.View, 5);
+    EXPECT_EQ(tear.LowerView, 6);
+    EXPECT_GE(tear.TearLine, 200);
+    FrameClass sixth = classifier.Classify(lower.Rgb);
+    EXPECT_EQ(SequenceKey(tear), SequenceKey(sixth));
+
+    Picture shell = Render(ScanOf(PlainDisplay({{0, "C:\\>"}})), table);
+    EXPECT_EQ(classifier.Classify(shell.Rgb).What, FrameClass::Kind::Other);
+
+    std::vector<FrameClass> frames = {classifier.Classify(shell.Rgb), fifth, fifth, tear, sixth,
+                                      classifier.Classify(shell.Rgb)};
+    std::vector<FrameRun> runs = ViewerRuns(frames, SequenceKey(fifth));
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].FirstFrame, 1);
+    EXPECT_EQ(runs[0].Frames, 2);
+    EXPECT_EQ(runs[1].Class.View, 6);
+    EXPECT_EQ(runs[1].Frames, 2);
+}
+
+// The calibration program's logs as DOSBox leaves them, read beside the
+// simulated keyboard: the same bytes pass, Ctrl+Break is the known
+// difference, a key that arrives other than the simulated keyboard sends
+// it is named.
+TEST(DosboxKeyProbe, ComparesTheLogsKeyByKey) {
+    const std::string dosboxBytes =
+        "1C 9C 1D 9D 1D 9D E0 50 E0 D0 E0 48 E0 C8 E0 51 E0 D1 E0 49 E0 C9 E0 47 E0 C7 E0 4F E0 CF "
+        "E0 4B E0 CB E0 4D E0 CD 39 B9 1C 9C 1E 9E 1D 2E 9D AE 1D E1 1D 45 9D E1 9D C5 1D";
+    const std::string dosboxWords = "50E0 48E0 51E0 49E0 47E0 4FE0 4BE0 4DE0 3920 1C0D 1E61 2E03";
+    auto screen = [&](const std::string& bytes) {
+        std::vector<std::pair<int, std::string>> rows;
+        for (int row = 0; row < PortLogRows; ++row) {
+            size_t at = static_cast<size_t>(row) * PortBytesPerRow * 3;
+            if (at < bytes.size()) {
+                rows.push_back({PortLogRow + row, bytes.substr(at, PortBytesPerRow * 3 - 1)});
+            }
+        }
+        rows.push_back({BiosLogRow, dosboxWords});
+        return Render(ScanOf(PlainDisplay(rows)), MadeUpTable());
+    };
+    ProbeResult same = ProbeKeys(MadeUpTable(), screen(dosboxBytes));
+    EXPECT_TRUE(same.Passed);
+    ASSERT_EQ(same.Lines.size(), ProbeKeyList().size());
+    EXPECT_EQ(same.Lines.front().What, ProbeLine::Kind::Same);
+    EXPECT_EQ(same.Lines.back().What, ProbeLine::Kind::KnownDifference);
+
+    std::string plainDown = dosboxBytes;
+    plainDown.replace(plainDown.find("E0 50 E0 D0"), 11, "50 D0 50 D0");
+    ProbeResult different = ProbeKeys(MadeUpTable(), screen(plainDown));
+    EXPECT_FALSE(different.Passed);
+    EXPECT_EQ(different.Lines.back().What, ProbeLine::Kind::Fault);
+    EXPECT_EQ(different.Lines.back().Text.rfind("Down", 0), 0u) << different.Lines.back().Text;
+}
+
+TEST(DosboxVideo, RefusesWhatIsNoCapture) {
+    std::string path = WriteFile("not.avi", "RIFF\x10\0\0\0WAVEfmt ");
+    VideoInfo info;
+    std::string error;
+    EXPECT_FALSE(ReadDosboxVideo(path, [](int, const std::vector<uint8_t>&) {}, info, error));
+    EXPECT_NE(error.find("not an AVI file"), std::string::npos) << error;
+}
+
+}  // namespace

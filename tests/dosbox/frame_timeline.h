@@ -1,0 +1,59 @@
+// Every frame of a viewer run, told apart by what it shows: which view of
+// the document (by its first row), where the status page starts, or a view
+// that moved while the frame was drawn. Used on DOSBox's video capture and
+// on the simulated PC's frames alike, so that the two runs can be laid side
+// by side frame by frame.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/dosbox/screen_table.h"
+
+struct FrameClass {
+    enum class Kind { Other, View, Torn };
+    Kind What = Kind::Other;
+    int View = -1;       // index into the document views: first row shown - 1
+    int LowerView = -1;  // Torn: the view below the tear
+    int TearLine = -1;   // Torn: the first scan line of the lower view (or earlier)
+    int StatusFrom = 400;  // first scan line of the status page; 400: none
+    uint64_t Hash = 0;   // of the whole picture
+};
+
+class FrameClassifier {
+public:
+    // `views` as DocumentViews gives them.
+    FrameClassifier(const std::vector<DisplaySnapshot>& views, const ScreenTable& table);
+    FrameClass Classify(const std::vector<uint8_t>& rgb) const;
+    int ViewCount() const { return static_cast<int>(DocumentLines.size()); }
+
+private:
+    int StatusStart(const std::vector<uint64_t>& lines, int from) const;
+    std::vector<std::vector<uint64_t>> DocumentLines;  // by view, by scan line, no split
+    std::vector<uint64_t> StatusLines;                 // the status page from its top
+};
+
+// A run of frames that show the same picture.
+struct FrameRun {
+    FrameClass Class;
+    int FirstFrame = 0;
+    int Frames = 0;
+};
+
+// What a frame stands for in the order of screens: a torn frame for the
+// view below its tear, the one the program has just moved to; a view for
+// itself; any other picture for that picture.
+uint64_t SequenceKey(const FrameClass& frame);
+
+// The runs of frames with the same sequence key, from the first frame with
+// the key `firstKey` to the last frame that shows the document; a torn
+// frame's run takes the class of the view it stands for. Empty if no frame
+// has `firstKey`.
+std::vector<FrameRun> ViewerRuns(const std::vector<FrameClass>& frames, uint64_t firstKey);
+
+// "rows 24-46" and the split, for messages.
+std::string Describe(const FrameClass& frame);
+
+uint64_t PictureHash(const std::vector<uint8_t>& rgb);

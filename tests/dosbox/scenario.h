@@ -1,0 +1,111 @@
+// The scenario files of the end-to-end suite: one run of the viewer from the
+// DOS prompt, written once and played twice, by the driver in DOSBox (through
+// xdotool, in real time) and on the simulated PC (through its keyboard
+// model, in virtual time), on the same timetable.
+//
+// One step a line; "#" starts a comment; the comment lines before the first
+// step are the scenario's title. Times are in seconds.
+//
+//   launch COMMAND...      typed at the DOS prompt, then Enter: "tolv_nfo"
+//                          with any arguments, or "runv" with any arguments,
+//                          the batch file that runs the viewer with them and
+//                          writes its exit code to RESULT.TXT
+//   first-view NAME        (right after launch) the screen at once, before
+//                          the status bar has come in: the first of four
+//                          captures in quick succession that shows the
+//                          viewer (NAME.1.png to NAME.4.png)
+//   tap KEY [COUNT]        taps, each after the last one's movement is over
+//   hold KEY SECONDS       holds a key down
+//   type TEXT              types letters, digits and spaces
+//   burst SEED COUNT       COUNT random taps of keys other than Esc, a few
+//                          to a few dozen milliseconds apart
+//   pause SECONDS
+//   check NAME             the screen, once still, is the simulated PC's
+//   check-view NAME        the screen, once still, is one of the views the
+//                          simulated PC shows at some document position
+//                          (after steps whose outcome depends on timing)
+//   closing NAME           after the viewer has ended: its closing screen,
+//                          and the shell's prompt with nothing typed after it
+//   shell COMMAND...       typed at the prompt after the viewer has ended
+//   screen-line NAME TEXT  the screen, once still, has a line reading TEXT
+//   result-file FILE TEXT  the file on drive C: reads TEXT
+//
+// KEY: Up Down PgUp PgDn Home End Left Right Esc Enter Space Ctrl+Break
+// Ctrl+C, or a letter or digit.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/sim/keyboard_model.h"
+
+struct ScenarioKey {
+    const char* Name;      // as scenario files write it
+    const char* Xdotool;   // the X key name xdotool sends
+    KeyId Key;
+    bool WithControl;      // pressed with Ctrl held
+    double SettleSeconds;  // how long what it starts may take
+};
+
+// The key named `name` (case-insensitive), or nullptr.
+const ScenarioKey* FindKey(const std::string& name);
+
+enum class StepKind {
+    Launch,
+    FirstView,
+    Tap,
+    Hold,
+    Type,
+    Burst,
+    Pause,
+    Check,
+    CheckView,
+    Closing,
+    Shell,
+    ScreenLine,
+    ResultFile,
+};
+
+struct BurstTap {
+    const ScenarioKey* Key;
+    int64_t OffsetNs;  // from the start of the burst
+};
+
+struct Step {
+    StepKind Kind;
+    int Line = 0;
+    std::string Name;  // of a check, or the file of result-file
+    std::string Text;  // launch and shell command, typed text, expected text
+    const ScenarioKey* Key = nullptr;
+    int Count = 1;
+    double Seconds = 0;
+    std::vector<BurstTap> Burst;
+    // The timetable, from the launch's Enter: when the step starts (on the
+    // simulated PC: taps start at the beginning of a frame).
+    int64_t AtNs = 0;
+};
+
+struct Scenario {
+    std::string Path;
+    std::string Name;   // the file name without its directory and ".scn"
+    std::string Title;
+    std::string CommandTail;  // what DOS passes the viewer
+    bool ThroughBatch = false;
+    bool TimingDependent = false;  // has a hold or a burst
+    std::vector<Step> Steps;
+    int64_t EndNs = 0;  // when the last step of the viewer's run is over
+};
+
+// Reads and checks a scenario file and lays out its timetable. False, with
+// `error` as "file:line: what is wrong", for any fault.
+bool ParseScenario(const std::string& path, Scenario& scenario, std::string& error);
+
+// The scenario as the driver plays it in DOSBox: one action a line,
+// "TIME ACTION ARGUMENTS", TIME in seconds from the launch's Enter; the
+// actions are launch, first-view, key, keydown, keyup, type, xdotool (a
+// burst in one xdotool run), stable (capture once still), shell and end.
+std::string DriverPlan(const Scenario& scenario);
+
+constexpr int64_t NsPerSecond = 1000000000;

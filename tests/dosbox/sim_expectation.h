@@ -1,0 +1,54 @@
+// What the simulated PC shows for a scenario: the viewer run on it with the
+// scenario's keys at the scenario's times.
+#pragma once
+
+#include <stdint.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/sim/program_loader.h"
+#include "platform/sim/simulated_pc.h"
+#include "tests/dosbox/scenario.h"
+
+// DOSBox's keyboard repeats a held key after 500 ms, every 33 ms; the
+// simulated keyboard is set the same way so that both see the same bytes.
+constexpr int64_t DosboxTypematicDelayNs = 500000000;
+constexpr int64_t DosboxTypematicPeriodNs = 33000000;
+
+struct Expectation {
+    std::vector<DisplaySnapshot> Frames;                 // one a vertical retrace
+    std::map<std::string, DisplaySnapshot> Checkpoints;  // by check name
+    DisplaySnapshot Final;                               // when the program had ended
+    uint8_t FinalCursorRow = 0;                          // from 1
+    uint8_t FinalCursorColumn = 0;
+    RunOutcome Outcome;
+    uint8_t ExitCode = 0;
+    int BreaksIgnored = 0;
+    // Where the beam was when the program moved the view by one row: the
+    // row moves made while scan lines 0-399 were being drawn (a frame shows
+    // them torn), and the lowest and highest such line.
+    int RowMoves = 0;
+    int RowMovesWhileDrawing = 0;
+    int FirstDrawnLine = -1;
+    int LastDrawnLine = -1;
+};
+
+// Runs the scenario's viewer run on a fresh simulated PC.
+Expectation RunOnSimulatedPc(const Scenario& scenario);
+
+// Every view of the document the viewer can show with the status bar up,
+// first row first: the simulated PC's display after a held Down from the
+// top until the view stops moving.
+std::vector<DisplaySnapshot> DocumentViews();
+
+// A tap as "xdotool key --delay 0" makes it: pressed and let go at once,
+// with Ctrl first down and first up when the key needs it. DOSBox then
+// delivers the codes back to back; the simulated keyboard keeps the make
+// code in the controller for 1 ms, as DOSBox keeps it for a fraction of one.
+void TapLikeXdotool(KeyboardModel& keys, const ScenarioKey& key, int64_t at);
+
+// Sets the simulated PC as DOSBox starts a program typed at its prompt:
+// Enter's make code still in the keyboard controller, its break code 1 ms on.
+void PrepareLikeDosbox(SimulatedPc& pc);

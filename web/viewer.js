@@ -23,7 +23,12 @@
     function readAddress(search) {
         const params = new URLSearchParams(search);
         const settings = { args: "", crt: false };
+        const seen = new Set();
         for (const [name, value] of params) {
+            if (seen.has(name)) {
+                throw new Error(`In the page's address, "${name}" is given more than once.`);
+            }
+            seen.add(name);
             if (name === "args") {
                 for (let i = 0; i < value.length; ++i) {
                     const code = value.charCodeAt(i);
@@ -82,12 +87,17 @@
         fitCanvas();
     }
 
-    // Draws one emulated frame (RGB bytes, row after row) and tells
-    // whoever listens on the canvas, with the time it was drawn.
+    // Draws one emulated frame of `width` x `height` (RGB bytes, row after
+    // row) and tells whoever listens on the canvas, with the time it was
+    // drawn. The size is taken from each frame: the runtime announces a new
+    // size only once, possibly before the page listens.
     let framesDrawn = 0;
-    function drawFrame(rgb) {
-        if (image === null || rgb === null || rgb.length !== canvas.width * canvas.height * 3) {
+    function drawFrame(rgb, width, height) {
+        if (rgb === null || width <= 0 || rgb.length !== width * height * 3) {
             return;
+        }
+        if (image === null || width !== canvas.width || height !== canvas.height) {
+            setFrameSize(width, height);
         }
         const pixels = image.data;
         for (let from = 0, to = 0; from < rgb.length; from += 3, to += 4) {
@@ -98,6 +108,23 @@
         context.putImageData(image, 0, 0);
         framesDrawn += 1;
         canvas.dispatchEvent(new CustomEvent("frame", { detail: { number: framesDrawn, time: performance.now() } }));
+    }
+
+    // The runtime sends only what changed: a frame that came before the
+    // page listened is in its buffer and is drawn from there.
+    function drawCurrentFrame(started) {
+        if (started.width() <= 0) {
+            return;
+        }
+        started.screenshot().then((shot) => {
+            const rgb = new Uint8Array(shot.width * shot.height * 3);
+            for (let from = 0, to = 0; to < rgb.length; from += 4, to += 3) {
+                rgb[to] = shot.data[from];
+                rgb[to + 1] = shot.data[from + 1];
+                rgb[to + 2] = shot.data[from + 2];
+            }
+            drawFrame(rgb, shot.width, shot.height);
+        }, () => {});
     }
 
     // ------------------------------------------------------------ keys
@@ -167,25 +194,34 @@
     }
 
     async function start(settings) {
-        const response = await fetch("tolv_nfo.jsdos");
+        // The runtime fetches and compiles DOSBox while the bundle loads.
+        const [response] = await Promise.all([
+            fetch("tolv_nfo.jsdos"),
+            emulators.wasmModules().then((modules) => modules.dosbox()),
+        ]);
         if (!response.ok) {
             throw new Error(`The bundle tolv_nfo.jsdos could not be loaded (HTTP ${response.status}).`);
         }
         const bundle = new Uint8Array(await response.arrayBuffer());
         const started = await emulators.dosboxWorker([bundle, { path: "ARGS.BAT", contents: argsBatch(settings.args) }]);
         const events = started.events();
-        events.onFrameSize(setFrameSize);
-        events.onFrame((rgb) => drawFrame(rgb));
+        events.onFrame((rgb) => drawFrame(rgb, started.width(), started.height()));
+        // DOSBox reports its own log lines as errors too; only a panic
+        // (the machine could not start or stopped) is shown.
         events.onMessage((type, ...parts) => {
-            if (type === "error") {
-                showError(`DOSBox: ${parts.join(" ")}`);
+            const text = parts.join(" ");
+            if (type === "error" && text.startsWith("[panic]")) {
+                showError(`DOSBox stopped: ${text.slice("[panic]".length)}`);
             }
         });
+        drawCurrentFrame(started);
         machine = started;
     }
 
     async function restart(settings) {
         againButton.disabled = true;
+        message.textContent = "";
+        message.className = "";
         releaseAll();
         const old = machine;
         machine = null;

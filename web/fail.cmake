@@ -1,0 +1,3 @@
+# Stands in for the browser test when it cannot run: fails with the reason
+# given as -DWHY=...
+message(FATAL_ERROR "web_end_to_end cannot run: ${WHY}")

@@ -94,6 +94,9 @@ DisplaySnapshot SimulatedPc::Display() const {
 
 void SimulatedPc::Record(TraceKind kind, uint16_t number, uint16_t value, uint16_t bx, uint16_t cx,
                          uint16_t dx) {
+    if (!TraceOn) {
+        return;
+    }
     Events.push_back({NowNs, kind, number, value, bx, cx, dx});
 }
 
@@ -118,6 +121,9 @@ void SimulatedPc::Advance(int64_t ns) {
                 FrameList.push_back(Display());
             }
             NextRetraceNs += FrameNs;
+            if (FrameHook) {
+                FrameHook(NowNs);
+            }
         }
     }
     NowNs = target;
@@ -144,7 +150,11 @@ void SimulatedPc::OnBreak() {
 }
 
 uint8_t SimulatedPc::PortIn(uint16_t port) {
-    Advance(Costs.PortAccessNs);
+    int64_t cost = Costs.PortAccessNs;
+    if (port == KeyboardPort && IdleHook && Keyboard.Quiet() && Keyboard.BufferEmpty()) {
+        cost += std::max<int64_t>(0, IdleHook(NowNs));
+    }
+    Advance(cost);
     switch (port) {
     case KeyboardPort:
         return Keyboard.Latch();

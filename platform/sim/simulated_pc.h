@@ -86,6 +86,17 @@ struct ProgramTerminated : std::runtime_error {
 // clock is about to go.
 using ClockPacer = std::function<void(int64_t targetNs)>;
 
+// Called at the start of every vertical retrace, with the clock at that
+// moment, so that a live front end can show each frame the monitor shows.
+using FrameWatch = std::function<void(int64_t retraceNs)>;
+
+// Called when the program reads port 60h while the keyboard is quiet (no
+// key held or on its way, the BIOS buffer empty). Returns how much longer
+// than a port access the read takes: a live front end sleeps there until a
+// key comes and brings the clock up to real time in one step. The program
+// cannot tell, as nothing it could see happens meanwhile.
+using IdleWait = std::function<int64_t(int64_t nowNs)>;
+
 class SimulatedPc {
 public:
     SimulatedPc();
@@ -100,6 +111,10 @@ public:
     void SetCosts(const MachineCosts& costs) { Costs = costs; }
     void SetPacer(ClockPacer pacer) { Pacer = std::move(pacer); }
     void RecordFrames(bool on) { FramesOn = on; }
+    void WatchFrames(FrameWatch watch) { FrameHook = std::move(watch); }
+    void SetIdleWait(IdleWait wait) { IdleHook = std::move(wait); }
+    // The trace is on unless switched off; a live run of hours keeps none.
+    void RecordTrace(bool on) { TraceOn = on; }
     // Called on every text memory block move, before it lands.
     using TextMoveWatch = std::function<void(uint16_t offset, const uint8_t* source, uint16_t count)>;
     void WatchTextMoves(TextMoveWatch watch) { TextWatch = std::move(watch); }
@@ -157,6 +172,8 @@ private:
     int64_t TimeLimitNs = INT64_MAX;
     MachineCosts Costs;
     ClockPacer Pacer;
+    FrameWatch FrameHook;
+    IdleWait IdleHook;
     TextMoveWatch TextWatch;
 
     std::vector<uint8_t> Text;
@@ -175,6 +192,7 @@ private:
     uint8_t ExitCodeValue = 0;
 
     bool FramesOn = false;
+    bool TraceOn = true;
     int64_t NextRetraceNs;
     std::vector<DisplaySnapshot> FrameList;
     std::vector<TraceEvent> Events;

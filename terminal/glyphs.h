@@ -1,0 +1,22 @@
+// The characters of the text mode as a terminal shows them: each code page
+// 437 code as its Unicode character in UTF-8, with the graphic forms of the
+// codes below 20h and of 7Fh.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+// The UTF-8 bytes that show `code`. The three codes whose glyph is empty
+// (00h, 20h, FFh) are all a space.
+const std::string& GlyphText(uint8_t code);
+
+// True for the codes whose glyph is empty: the cell shows only its
+// background colour.
+bool IsBlankGlyph(uint8_t code);
+
+// True for the full block (DBh): the cell shows only its foreground colour.
+bool IsSolidGlyph(uint8_t code);
+
+// Appends the UTF-8 form of `codePoint`.
+void AppendUtf8(std::string& out, char32_t codePoint);

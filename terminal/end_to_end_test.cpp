@@ -24,10 +24,12 @@
 namespace {
 
 constexpr int64_t Ms = 1000000;
-constexpr int ScreenWaitMs = 4000;
-// The terminal's rows stop changing a few slide steps before the bar's
-// slide ends; a key tapped before then is lost, as on DOS.
-constexpr int SlideEndMs = 400;
+constexpr int ScreenWaitMs = 8000;
+// The terminal's rows stop changing a few slide steps (about 0.17 s) before
+// the bar's slide ends; a key tapped before then is lost, as on DOS. The
+// wait leaves room for a loaded machine, where the viewer's clock runs
+// behind the real one.
+constexpr int SlideEndMs = 1000;
 
 // The terminal modes tmux keeps for the pane that the viewer changes.
 const char ModeFormat[] =

@@ -151,9 +151,18 @@ void ExpectClosingLinesAndPrompt(ViewerRun& run) {
     std::vector<TextLine> closing = ClosingRows(rows);
     ASSERT_EQ(rows, 8) << "the cursor is left on row 9";
     std::vector<PaneRow> pane = ReadPane(run.Pane.Capture(true));
+    // The line that started the script; on a loaded machine the shell may
+    // not have echoed it yet when the script began, and then the closing
+    // screen starts under the prompt line before its title.
     size_t first = 0;
     while (first < pane.size() && PaneText({pane[first]}).find("run.sh") == std::string::npos) {
         ++first;
+    }
+    if (first == pane.size()) {
+        first = 0;
+        while (first + 1 < pane.size() && PaneText({pane[first + 1]}).rfind("tolvanmere-sounds nfo reader", 0) != 0) {
+            ++first;
+        }
     }
     ASSERT_LT(first + rows + 1, pane.size()) << PaneText(pane);
     for (int row = 0; row < rows; ++row) {

@@ -51,19 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{"   ", false}, SwitchCase{" x /TOLV", false}, SwitchCase{" \"/TOLV\"", false},
                     SwitchCase{" /TOLV\xE1", false}));
 
-// The run as a DOS user sees it: start, a few keys, Esc, exit.
-struct ViewerRun {
-    SimulatedPc Pc;
-    RunOutcome Outcome;
-};
-
-void RunWithEscAt(ViewerRun& run, int64_t escAt, const std::string& tail = "") {
-    run.Pc.SetCommandTail(tail);
-    run.Pc.SetTimeLimit(escAt + 10 * Seconds);
-    run.Pc.Keys().Tap(KeyEsc, escAt);
-    run.Outcome = RunProgram(run.Pc);
-}
-
+// A 16-bit value as four hex digits.
 std::string Hex4(unsigned value) {
     char text[8];
     std::snprintf(text, sizeof text, "%04X", value);
@@ -107,11 +95,11 @@ std::vector<std::string> Phases(const SimulatedPc& pc) {
 }
 
 TEST(RunSequence, PhasesInOrderWithTheirValues) {
-    ViewerRun run;
-    run.Pc.SetCell(0, ' ', 0x1E);  // the attribute under the cursor at start
-    run.Pc.Keys().Tap(KeyDown, 2 * Seconds, 10 * Ms);
-    RunWithEscAt(run, 3 * Seconds);
-    ASSERT_TRUE(run.Outcome.Exited) << run.Outcome.Why;
+    SimulatedPc pc;
+    pc.SetCell(0, ' ', 0x1E);  // the attribute under the cursor at start
+    pc.Keys().Tap(KeyDown, 2 * Seconds, 10 * Ms);
+    RunOutcome outcome = RunViewerUntilEsc(pc, 3 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
     std::vector<std::string> want = {
         "int 10h AX=0F00 BX=0000 CX=0000 DX=0000",  // console start-up: the mode
         "int 10h AX=0800 BX=0000 CX=0000 DX=0000",  // and the attribute under the cursor
@@ -130,49 +118,49 @@ TEST(RunSequence, PhasesInOrderWithTheirValues) {
         "int 2Fh AX=1682 BX=0000 CX=0000 DX=0000",
         "exit 0",
     };
-    std::vector<std::string> got = Phases(run.Pc);
+    std::vector<std::string> got = Phases(pc);
     EXPECT_EQ(got, want);
-    EXPECT_EQ(run.Pc.ExitCode(), 0);
+    EXPECT_EQ(pc.ExitCode(), 0);
 }
 
 // The keystrokes typed while the closing phases run, and the Esc that ended
 // navigation, never reach the shell; the cursor ends as 0C0Dh whatever it
 // was before.
 TEST(RunSequence, LeavesNoKeysAndTheStandardCursor) {
-    ViewerRun run;
-    run.Pc.SetCursorShape(0x0001);
-    run.Pc.Keys().Type("dir\r", 2100 * Ms, 50 * Ms);
-    RunWithEscAt(run, 2 * Seconds);
-    ASSERT_TRUE(run.Outcome.Exited) << run.Outcome.Why;
-    EXPECT_TRUE(run.Pc.Keys().BufferEmpty());
-    EXPECT_EQ(run.Pc.CursorShape(), 0x0C0D);
-    EXPECT_EQ(run.Pc.ExitCode(), 0);
-    EXPECT_FALSE(run.Pc.BreakHeld()) << "break handling is given back at exit";
+    SimulatedPc pc;
+    pc.SetCursorShape(0x0001);
+    pc.Keys().Type("dir\r", 2100 * Ms, 50 * Ms);
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    EXPECT_TRUE(pc.Keys().BufferEmpty());
+    EXPECT_EQ(pc.CursorShape(), 0x0C0D);
+    EXPECT_EQ(pc.ExitCode(), 0);
+    EXPECT_FALSE(pc.BreakHeld()) << "break handling is given back at exit";
 }
 
 // Ctrl-Break and Ctrl-C while viewing do not end the program.
 TEST(RunSequence, BreakKeysDoNotEndTheViewer) {
-    ViewerRun run;
-    KeyboardModel& keys = run.Pc.Keys();
+    SimulatedPc pc;
+    KeyboardModel& keys = pc.Keys();
     keys.Press(KeyControl, 1500 * Ms);
     keys.Tap(KeyBreak, 1600 * Ms);
     keys.Tap(KeyC, 1800 * Ms);
     keys.Release(KeyControl, 1900 * Ms);
-    RunWithEscAt(run, 2500 * Ms);
-    ASSERT_TRUE(run.Outcome.Exited) << run.Outcome.Why;
-    EXPECT_EQ(EventsOf(run.Pc, TraceKind::BreakIgnored).size(), 2u);
-    EXPECT_EQ(run.Pc.ExitCode(), 0);
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2500 * Ms);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    EXPECT_EQ(EventsOf(pc, TraceKind::BreakIgnored).size(), 2u);
+    EXPECT_EQ(pc.ExitCode(), 0);
 }
 
 // The switch reaches the navigation loop: every row move pauses 7 ms.
 TEST(RunSequence, SwitchSlowsEveryRowMove) {
     for (const char* tail : {" /tolv", " /TOLV2", ""}) {
-        ViewerRun run;
-        run.Pc.Keys().Tap(KeyPgDn, 2 * Seconds, 10 * Ms);
-        RunWithEscAt(run, 3 * Seconds, tail);
-        ASSERT_TRUE(run.Outcome.Exited) << run.Outcome.Why;
+        SimulatedPc pc;
+        pc.Keys().Tap(KeyPgDn, 2 * Seconds, 10 * Ms);
+        RunOutcome outcome = RunViewerUntilEsc(pc, 3 * Seconds, tail);
+        ASSERT_TRUE(outcome.Exited) << outcome.Why;
         size_t pauses = 0;
-        for (const TraceEvent& e : EventsOf(run.Pc, TraceKind::Interrupt)) {
+        for (const TraceEvent& e : EventsOf(pc, TraceKind::Interrupt)) {
             pauses += e.Number == 0x15 && e.Dx == 7000;
         }
         EXPECT_EQ(pauses, std::string(tail) == " /tolv" ? 23u : 0u) << "tail \"" << tail << "\"";

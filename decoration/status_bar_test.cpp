@@ -47,22 +47,11 @@ std::vector<SlideStep> SlideSteps(const SimulatedPc& pc) {
     return steps;
 }
 
-struct ViewerRun {
-    SimulatedPc Pc;
-    RunOutcome Outcome;
-};
-
-void RunWithEscAt(ViewerRun& run, int64_t escAt) {
-    run.Pc.SetTimeLimit(escAt + 10 * Seconds);
-    run.Pc.Keys().Tap(KeyEsc, escAt);
-    run.Outcome = RunProgram(run.Pc);
-    ASSERT_TRUE(run.Outcome.Exited) << run.Outcome.Why;
-}
-
 TEST(StatusBar, SlidesInAndOutOneScanLinePerRetrace) {
-    ViewerRun run;
-    RunWithEscAt(run, 2 * Seconds);
-    std::vector<SlideStep> steps = SlideSteps(run.Pc);
+    SimulatedPc pc;
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    std::vector<SlideStep> steps = SlideSteps(pc);
     ASSERT_EQ(steps.size(), 66u);
     for (int i = 0; i < 33; ++i) {
         EXPECT_EQ(steps[i].Value, 400 - i) << "reveal step " << i;
@@ -123,16 +112,17 @@ int StatusLines(const DisplaySnapshot& frame) {
 // scan line per step; when it leaves, document rows 24 and 25 reappear on
 // the document page even though the view is elsewhere.
 TEST(StatusBar, FramesOfTheSlides) {
-    ViewerRun run;
-    run.Pc.RecordFrames(true);
-    run.Pc.Keys().Tap(KeyEnd, 1500 * Ms, 20 * Ms);
-    RunWithEscAt(run, 2 * Seconds);
-    const std::vector<DisplaySnapshot>& frames = run.Pc.Frames();
+    SimulatedPc pc;
+    pc.RecordFrames(true);
+    pc.Keys().Tap(KeyEnd, 1500 * Ms, 20 * Ms);
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    const std::vector<DisplaySnapshot>& frames = pc.Frames();
     int previous = 0;
     bool sawHalfway = false;
     bool sawShown = false;
     size_t i = 0;
-    for (; i < frames.size() && run.Pc.Frames()[i].TimeNs < 1400 * Ms; ++i) {
+    for (; i < frames.size() && pc.Frames()[i].TimeNs < 1400 * Ms; ++i) {
         int lines = StatusLines(frames[i]);
         EXPECT_TRUE(lines == previous || lines == previous + 1) << "frame " << i;
         previous = lines;

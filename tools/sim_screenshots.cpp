@@ -5,22 +5,13 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/sim/monitor.h"
 #include "platform/sim/monitor_picture.h"
 #include "platform/sim/program_loader.h"
 
 namespace {
 
 constexpr int64_t Ms = 1000000;
-
-const DisplaySnapshot* FrameAt(const SimulatedPc& pc, int64_t ns) {
-    const DisplaySnapshot* found = nullptr;
-    for (const DisplaySnapshot& frame : pc.Frames()) {
-        if (frame.TimeNs <= ns) {
-            found = &frame;
-        }
-    }
-    return found;
-}
 
 }  // namespace
 
@@ -44,8 +35,8 @@ int main(int argc, char** argv) {
         const DisplaySnapshot* Display;
     };
     DisplaySnapshot closing = pc.Display();
-    const Shot shots[] = {{"first-view.png", FrameAt(pc, 1900 * Ms)},
-                          {"sliding.png", FrameAt(pc, 480 * Ms)},
+    const Shot shots[] = {{"first-view.png", FrameShownAt(pc.Frames(), 1900 * Ms)},
+                          {"sliding.png", FrameShownAt(pc.Frames(), 480 * Ms)},
                           {"closing-screen.png", &closing}};
     for (const Shot& shot : shots) {
         std::string error;

@@ -35,36 +35,19 @@ std::string Hex(const uint8_t* bytes, size_t count) {
     return out;
 }
 
-const DisplaySnapshot* FrameAt(const SimulatedPc& pc, int64_t ns) {
-    const DisplaySnapshot* found = nullptr;
-    for (const DisplaySnapshot& frame : pc.Frames()) {
-        if (frame.TimeNs <= ns) {
-            found = &frame;
-        }
-    }
-    return found;
-}
-
 std::string ScreenJson(const DisplaySnapshot& display) {
     ScanLineMap map = MapScanLines(display.Crtc);
     std::string out = "{\"runs\": [";
-    int line = 0;
-    while (line < DisplayedLines) {
-        int end = line;
-        while (end + 1 < DisplayedLines && map[end + 1].RowOffset == map[line].RowOffset &&
-               map[end + 1].GlyphRow == map[end].GlyphRow + 1) {
-            ++end;
-        }
+    for (const ScanLineRun& run : ScanLineRuns(map)) {
         uint8_t cells[RowBytes];
         for (int column = 1; column <= 80; ++column) {
-            cells[(column - 1) * 2] = CharacterAt(display, map[line].RowOffset, column);
-            cells[(column - 1) * 2 + 1] = AttributeAt(display, map[line].RowOffset, column);
+            cells[(column - 1) * 2] = CharacterAt(display, map[run.First].RowOffset, column);
+            cells[(column - 1) * 2 + 1] = AttributeAt(display, map[run.First].RowOffset, column);
         }
         char head[96];
         std::snprintf(head, sizeof head, "%s\n  {\"y\": %d, \"lines\": %d, \"glyphRow\": %d, \"cells\": \"",
-                      line == 0 ? "" : ",", line, end - line + 1, map[line].GlyphRow);
+                      run.First == 0 ? "" : ",", run.First, run.Last - run.First + 1, map[run.First].GlyphRow);
         out += head + Hex(cells, sizeof cells) + "\"}";
-        line = end + 1;
     }
     return out + "]}";
 }
@@ -87,9 +70,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "web_expected_screens: the viewer did not exit: %s\n", outcome.Why.c_str());
         return 1;
     }
-    const DisplaySnapshot* firstView = FrameAt(pc, (EndAtMs - 100) * Ms);
-    const DisplaySnapshot* endView = FrameAt(pc, (EndAtMs + SettledMs) * Ms);
-    const DisplaySnapshot* homeView = FrameAt(pc, (HomeAtMs + SettledMs) * Ms);
+    const DisplaySnapshot* firstView = FrameShownAt(pc.Frames(), (EndAtMs - 100) * Ms);
+    const DisplaySnapshot* endView = FrameShownAt(pc.Frames(), (EndAtMs + SettledMs) * Ms);
+    const DisplaySnapshot* homeView = FrameShownAt(pc.Frames(), (HomeAtMs + SettledMs) * Ms);
     if (!firstView || !endView || !homeView) {
         std::fprintf(stderr, "web_expected_screens: the simulated PC recorded no frames\n");
         return 1;

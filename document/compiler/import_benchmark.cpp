@@ -15,9 +15,8 @@
 
 #include "document/compiler/document_format.h"
 #include "document/compiler/document_picture.h"
-#include "document/compiler/palette_png.h"
-#include "document/compiler/screen_width.h"
 #include "tools/screen_picture.h"
+#include "document/compiler/screen_width.h"
 
 extern char** environ;
 

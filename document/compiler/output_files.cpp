@@ -5,7 +5,6 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "document/compiler/palette_png.h"
 #include "tools/screen_picture.h"
 
 namespace {

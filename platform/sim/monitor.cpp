@@ -28,6 +28,30 @@ ScanLineMap MapScanLines(const std::array<uint8_t, CrtcRegisterCount>& crtc) {
     return map;
 }
 
+std::vector<ScanLineRun> ScanLineRuns(const ScanLineMap& map, int lines) {
+    std::vector<ScanLineRun> runs;
+    for (int line = 0; line < lines;) {
+        int end = line;
+        while (end + 1 < lines && map[end + 1].RowOffset == map[line].RowOffset &&
+               map[end + 1].GlyphRow == map[end].GlyphRow + 1) {
+            ++end;
+        }
+        runs.push_back({line, end});
+        line = end + 1;
+    }
+    return runs;
+}
+
+const DisplaySnapshot* FrameShownAt(const std::vector<DisplaySnapshot>& frames, int64_t ns) {
+    const DisplaySnapshot* found = nullptr;
+    for (const DisplaySnapshot& frame : frames) {
+        if (frame.TimeNs <= ns) {
+            found = &frame;
+        }
+    }
+    return found;
+}
+
 int WholeRowOffset(const ScanLineMap& map, int row) {
     int first = (row - 1) * 16;
     for (int i = 0; i < 16; ++i) {
@@ -58,17 +82,12 @@ std::string RowText(const DisplaySnapshot& display, int rowOffset) {
 std::string DescribeScreen(const DisplaySnapshot& display) {
     ScanLineMap map = MapScanLines(display.Crtc);
     std::string out;
-    int line = 0;
-    while (line < DisplayedLines) {
-        int end = line;
-        while (end + 1 < DisplayedLines && map[end + 1].RowOffset == map[line].RowOffset &&
-               map[end + 1].GlyphRow == map[end].GlyphRow + 1) {
-            ++end;
-        }
-        int offset = map[line].RowOffset;
+    for (const ScanLineRun& run : ScanLineRuns(map)) {
+        int offset = map[run.First].RowOffset;
         char head[96];
-        std::snprintf(head, sizeof head, "scan %03d-%03d page %04X row %2d glyphs %2d-%2d |", line, end,
-                      offset & 0xF000, (offset & 0x0FFF) / RowBytes + 1, map[line].GlyphRow, map[end].GlyphRow);
+        std::snprintf(head, sizeof head, "scan %03d-%03d page %04X row %2d glyphs %2d-%2d |", run.First, run.Last,
+                      offset & 0xF000, (offset & 0x0FFF) / RowBytes + 1, map[run.First].GlyphRow,
+                      map[run.Last].GlyphRow);
         out += head + RowText(display, offset) + "|\n";
         std::string attributes(48, ' ');
         for (int column = 1; column <= 80; ++column) {
@@ -77,7 +96,6 @@ std::string DescribeScreen(const DisplaySnapshot& display) {
             attributes += hex;
         }
         out += attributes + "\n";
-        line = end + 1;
     }
     return out;
 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/sim/simulated_pc.h"
 
@@ -21,6 +22,19 @@ using ScanLineMap = std::array<ScanLineSource, DisplayedLines>;
 
 // The scan line sources of the display described by `crtc`.
 ScanLineMap MapScanLines(const std::array<uint8_t, CrtcRegisterCount>& crtc);
+
+// A run of scan lines that draws successive glyph rows of one text row.
+struct ScanLineRun {
+    int First;
+    int Last;
+};
+
+// The scan lines [0, lines) of `map`, cut into such runs, top to bottom.
+std::vector<ScanLineRun> ScanLineRuns(const ScanLineMap& map, int lines = DisplayedLines);
+
+// The frame on view at `ns`: the last of `frames` (taken at each vertical
+// retrace) taken no later than `ns`; null if none was.
+const DisplaySnapshot* FrameShownAt(const std::vector<DisplaySnapshot>& frames, int64_t ns);
 
 // The text memory offset of the row drawn on screen row `row` (1 to 25), or
 // -1 when that screen row's 16 scan lines do not show one whole text row.

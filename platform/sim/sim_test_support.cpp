@@ -42,6 +42,13 @@ bool RunNavigationFrom(SimulatedPc& pc, int32_t position, bool slowScroll) {
     return ended;
 }
 
+RunOutcome RunViewerUntilEsc(SimulatedPc& pc, int64_t escAt, const std::string& tail) {
+    pc.SetCommandTail(tail);
+    pc.SetTimeLimit(escAt + 10 * Seconds);
+    pc.Keys().Tap(KeyEsc, escAt);
+    return RunProgram(pc);
+}
+
 std::vector<TraceEvent> EventsOf(const SimulatedPc& pc, TraceKind kind) {
     std::vector<TraceEvent> events;
     for (const TraceEvent& event : pc.Trace()) {

@@ -3,6 +3,7 @@
 
 #include <stdint.h>
 
+#include <string>
 #include <vector>
 
 #include "document/viewport.h"
@@ -27,6 +28,10 @@ struct ViewLog {
 // the 23-row viewport, as the run sequence leaves it. Returns false if the
 // loop was still running at the time limit.
 bool RunNavigationFrom(SimulatedPc& pc, int32_t position, bool slowScroll = false);
+
+// Runs the whole program on `pc` with the command tail `tail` and an Esc
+// tapped at `escAt`, under a time limit well after it.
+RunOutcome RunViewerUntilEsc(SimulatedPc& pc, int64_t escAt, const std::string& tail = "");
 
 // The events of one kind, in order.
 std::vector<TraceEvent> EventsOf(const SimulatedPc& pc, TraceKind kind);

@@ -141,12 +141,9 @@ bool CompareScreens(Report& report, const std::string& label, const DisplaySnaps
     report.Fail(label + ": DOSBox's screen differs from the simulated PC's on scan lines " + LineRanges(differing));
     ScanLineMap map = MapScanLines(expected.Crtc);
     int listed = 0, total = 0;
-    for (int line = 0; line < lines;) {
-        int end = line;
-        while (end + 1 < lines && map[end + 1].RowOffset == map[line].RowOffset &&
-               map[end + 1].GlyphRow == map[end].GlyphRow + 1) {
-            ++end;
-        }
+    for (const ScanLineRun& run : ScanLineRuns(map, lines)) {
+        const int line = run.First;
+        const int end = run.Last;
         std::vector<uint8_t> glyphRows;
         for (int y = line; y <= end; ++y) {
             glyphRows.push_back(map[y].GlyphRow);
@@ -172,7 +169,6 @@ bool CompareScreens(Report& report, const std::string& label, const DisplaySnaps
                             ", DOSBox shows " + ReadText(shown[column]));
             }
         }
-        line = end + 1;
     }
     if (total > MaxCellsListed) {
         report.Note("... and " + std::to_string(total - MaxCellsListed) + " more cells");

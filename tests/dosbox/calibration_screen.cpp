@@ -4,16 +4,54 @@
 // suite DOSBox's glyphs and palette, and then logs, until Esc arrives in the
 // BIOS buffer, every byte it sees on the keyboard controller's data port and
 // every BIOS keystroke, so that the suite can compare what DOSBox delivers
-// for each key with what the simulated keyboard delivers.
+// for each key with what the simulated keyboard delivers. The bytes are
+// taken in the keyboard interrupt (keyboard_tap.S), so none is missed; the
+// interrupt vector is given back before the program ends.
 //
 // Ctrl-Break and Ctrl-C are held off as the viewer holds them, so that they
 // reach the log instead of ending the program.
 #include "platform/machine.h"
 #include "tests/dosbox/calibration_layout.h"
 
+extern "C" {
+// The keyboard tap of keyboard_tap.S and its ring of delivered bytes;
+// TapHead is where the next byte goes, and only the tap writes it.
+void KeyboardTap();
+volatile uint8_t TapBytes[256];
+volatile uint16_t TapHead;
+// The interrupt 9 handler the tap hands on to, as offset and segment.
+uint16_t PreviousKeyboardHandler[2];
+}
+
 namespace {
 
 constexpr uint16_t RowBytes = 160;
+constexpr uint8_t KeyboardVector = 0x09;
+
+// Points interrupt 9 at the tap, keeping the handler it replaces.
+void InstallKeyboardTap() {
+    uint16_t offset, segment;
+    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %%cx\n\tpopw %%es"
+                 : "=b"(offset), "=c"(segment)
+                 : "a"(static_cast<uint16_t>(0x3500 | KeyboardVector))
+                 : "memory", "cc");
+    PreviousKeyboardHandler[0] = offset;
+    PreviousKeyboardHandler[1] = segment;
+    asm volatile("int $0x21"
+                 :
+                 : "a"(static_cast<uint16_t>(0x2500 | KeyboardVector)),
+                   "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&KeyboardTap)))
+                 : "memory", "cc");
+}
+
+// Gives interrupt 9 back to the handler the tap replaced.
+void RemoveKeyboardTap() {
+    asm volatile("pushw %%ds\n\tmovw %%cx, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 :
+                 : "a"(static_cast<uint16_t>(0x2500 | KeyboardVector)), "d"(PreviousKeyboardHandler[0]),
+                   "c"(PreviousKeyboardHandler[1])
+                 : "memory", "cc");
+}
 constexpr uint8_t LabelAttribute = 0x07;
 
 void PutCell(int row, int column, uint8_t character, uint8_t attribute) {
@@ -64,12 +102,23 @@ extern "C" void ProgramEntry() {
     int portBytes = 0;
     int biosKeys = 0;
     int lastByte = -1;
-    for (;;) {
-        uint8_t byte = PortIn(0x60);
+    // Logs a byte unless it repeats the one before.
+    auto logByte = [&](uint8_t byte) {
         if (byte != lastByte && portBytes < PortLogRows * PortBytesPerRow) {
             PutHex(PortLogRow + portBytes / PortBytesPerRow, (portBytes % PortBytesPerRow) * 3, byte, 2);
             ++portBytes;
             lastByte = byte;
+        }
+    };
+    // The log starts with the byte the controller delivered last before the
+    // tap went in (the break code of the Enter that started the program),
+    // then every byte the tap sees.
+    InstallKeyboardTap();
+    uint16_t tapTail = TapHead;
+    logByte(PortIn(0x60));
+    for (;;) {
+        for (; tapTail != TapHead; tapTail = static_cast<uint16_t>((tapTail + 1) & 0xFF)) {
+            logByte(TapBytes[tapTail]);
         }
         Registers check = {0x1100, 0, 0, 0, 0};
         KeyboardBios(check);
@@ -86,6 +135,7 @@ extern "C" void ProgramEntry() {
             break;
         }
     }
+    RemoveKeyboardTap();
     Registers shown = {0x0100, 0, 0x0607, 0, 0};
     VideoBios(shown);
     ExitToDos(0);

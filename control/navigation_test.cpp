@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "document/viewport.h"
-#include "platform/sim/sim_test_support.h"
+#include "tests/support/sim_test_support.h"
 
 namespace {
 

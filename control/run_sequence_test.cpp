@@ -9,7 +9,7 @@
 
 #include "control/navigation.h"
 #include "document/viewport.h"
-#include "platform/sim/sim_test_support.h"
+#include "tests/support/sim_test_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "platform/console.h"
 #include "platform/sim/monitor.h"
-#include "platform/sim/sim_test_support.h"
+#include "tests/support/sim_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/sim/sim_test_support.h"
+#include "tests/support/sim_test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/sim/sim_test_support.h"
+#include "tests/support/sim_test_support.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/machine.h"
-#include "platform/sim/sim_test_support.h"
+#include "tests/support/sim_test_support.h"
 #include "platform/vga.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/sim/monitor.h"
-#include "tools/screen_picture.h"
+#include "host/picture/screen_picture.h"
 
 struct Picture {
     int Width = ScreenWidth;

@@ -1,0 +1,92 @@
+#include "host/compiler/compile_options.h"
+
+#include <set>
+#include <string_view>
+#include <vector>
+
+const char* const CompileUsage =
+    "usage: nfo_compile [OPTIONS] DOCUMENT [IMAGE.cpp [IMAGE.bin]]\n"
+    "Reads DOCUMENT (document source, plain text, ANSI art, BIN or XBin) and writes the\n"
+    "viewer's image of it; without IMAGE.cpp or an export it checks the document.\n"
+    "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, bin or xbin\n"
+    "                   (otherwise told from its name and content)\n"
+    "  --blink=keep     keep attributes with bit 7 set: they blink on the viewer's screen\n"
+    "  --blink=fold     clear bit 7: those cells get the dark background\n"
+    "                   (otherwise such an attribute is refused)\n"
+    "  --bin=FILE       export a BIN screen dump with a SAUCE record\n"
+    "  --png=FILE       export a picture of the whole document, 8x16 pixels a cell\n"
+    "  --font=FILE      8x16 console font (PSF) for the picture\n"
+    "  --terminal=FILE  export UTF-8 text with 24-bit colour for a terminal; - for standard output\n"
+    "  --quiet          print faults only\n"
+    "  --help           print this\n";
+
+namespace {
+
+bool Value(std::string_view argument, std::string_view option, std::string& value) {
+    if (argument.substr(0, option.size()) != option) return false;
+    value = std::string(argument.substr(option.size()));
+    return true;
+}
+
+}  // namespace
+
+bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& options, std::string& error) {
+    options = CompileOptions{};
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        std::string value;
+        if (argument.size() < 2 || argument.substr(0, 2) != "--") {
+            positional.emplace_back(argument);
+        } else if (Value(argument, "--format=", value)) {
+            DocumentFormat format;
+            if (!FormatFromName(value, format)) {
+                error = "--format=" + value + ": the formats are source, text, ansi, bin and xbin";
+                return false;
+            }
+            options.Format = format;
+        } else if (Value(argument, "--blink=", value)) {
+            if (value == "keep") {
+                options.Blink = BlinkBit::Keep;
+            } else if (value == "fold") {
+                options.Blink = BlinkBit::Fold;
+            } else {
+                error = "--blink=" + value + ": expected --blink=keep or --blink=fold";
+                return false;
+            }
+        } else if (Value(argument, "--bin=", options.BinExport) ||
+                   Value(argument, "--png=", options.PngExport) ||
+                   Value(argument, "--terminal=", options.TerminalExport) ||
+                   Value(argument, "--font=", options.Font)) {
+            if (argument.back() == '=') {
+                error = std::string(argument) + ": expected a file name after =";
+                return false;
+            }
+        } else if (argument == "--quiet") {
+            options.Quiet = true;
+        } else if (argument == "--help") {
+            options.Help = true;
+            return true;
+        } else {
+            error = std::string(argument) + ": no such option";
+            return false;
+        }
+    }
+    if (positional.empty() || positional.size() > 3) {
+        error = positional.empty() ? "no document named" : "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named";
+        return false;
+    }
+    options.Document = positional[0];
+    if (positional.size() > 1) options.ImageSource = positional[1];
+    if (positional.size() > 2) options.ImageBytes = positional[2];
+    std::set<std::string> outputs;
+    for (const std::string* path : {&options.ImageSource, &options.ImageBytes, &options.BinExport,
+                                    &options.PngExport, &options.TerminalExport}) {
+        if (path->empty() || *path == "-") continue;
+        if (*path == options.Document || !outputs.insert(*path).second) {
+            error = *path + ": named for two of the files read and written";
+            return false;
+        }
+    }
+    return true;
+}

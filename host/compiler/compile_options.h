@@ -1,0 +1,36 @@
+// The command line of the document compiler.
+//
+//   nfo_compile [OPTIONS] DOCUMENT [IMAGE.cpp [IMAGE.bin]]
+//
+// IMAGE.cpp is the definition of the viewer's DocumentImage, IMAGE.bin the
+// same 20,640 bytes as a file. Without them, and without an export, the
+// document is read and checked against the viewer's limits.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/compiler/document_format.h"
+#include "host/compiler/viewer_image.h"
+
+struct CompileOptions {
+    std::string Document;
+    std::string ImageSource;  // IMAGE.cpp, or empty
+    std::string ImageBytes;   // IMAGE.bin, or empty
+    std::optional<DocumentFormat> Format;  // named with --format, else detected
+    BlinkBit Blink = BlinkBit::Refuse;
+    std::string BinExport;       // --bin
+    std::string PngExport;       // --png
+    std::string TerminalExport;  // --terminal; "-" for standard output
+    std::string Font;            // --font, for the PNG
+    bool Quiet = false;
+    bool Help = false;  // --help: the usage, nothing else
+
+    bool MakesImage() const { return !ImageSource.empty() || !ImageBytes.empty(); }
+    bool ChecksImage() const { return MakesImage() || (BinExport.empty() && PngExport.empty() && TerminalExport.empty()); }
+};
+
+// Reads argv[1...]; false with `error` saying what is wrong.
+bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& options, std::string& error);
+
+extern const char* const CompileUsage;

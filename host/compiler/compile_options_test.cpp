@@ -1,0 +1,81 @@
+#include "host/compiler/compile_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool Parse(const std::vector<std::string>& arguments, CompileOptions& options, std::string& error) {
+    std::vector<const char*> argv{"nfo_compile"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    return ParseCompileOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+TEST(CompileOptions, TheBuildsCommandLineStillMakesTheImage) {
+    CompileOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"doc.txt", "out.cpp", "out.bin"}, options, error)) << error;
+    EXPECT_EQ(options.Document, "doc.txt");
+    EXPECT_EQ(options.ImageSource, "out.cpp");
+    EXPECT_EQ(options.ImageBytes, "out.bin");
+    EXPECT_FALSE(options.Format.has_value());
+    EXPECT_EQ(options.Blink, BlinkBit::Refuse);
+    EXPECT_TRUE(options.ChecksImage());
+}
+
+TEST(CompileOptions, ReadsEveryOption) {
+    CompileOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse({"--format=bin", "--blink=fold", "--bin=a.bin", "--png=a.png", "--font=f.psf",
+                       "--terminal=-", "--quiet", "art"},
+                      options, error))
+        << error;
+    EXPECT_EQ(options.Format, DocumentFormat::Binary);
+    EXPECT_EQ(options.Blink, BlinkBit::Fold);
+    EXPECT_EQ(options.BinExport, "a.bin");
+    EXPECT_EQ(options.PngExport, "a.png");
+    EXPECT_EQ(options.Font, "f.psf");
+    EXPECT_EQ(options.TerminalExport, "-");
+    EXPECT_TRUE(options.Quiet);
+    EXPECT_FALSE(options.MakesImage());
+    EXPECT_FALSE(options.ChecksImage()) << "exports alone take any height";
+    ASSERT_TRUE(Parse({"--help"}, options, error));
+    EXPECT_TRUE(options.Help);
+    ASSERT_TRUE(Parse({"--blink=keep", "art"}, options, error));
+    EXPECT_EQ(options.Blink, BlinkBit::Keep);
+    EXPECT_TRUE(options.ChecksImage()) << "with no output named, the document is checked";
+}
+
+struct UsageCase {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    const char* Says;
+};
+
+std::ostream& operator<<(std::ostream& out, const UsageCase& c) { return out << c.Name; }
+
+class UsageFaults : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageFaults, AreRefusedSayingWhy) {
+    CompileOptions options;
+    std::string error;
+    ASSERT_FALSE(Parse(GetParam().Arguments, options, error));
+    EXPECT_EQ(error, GetParam().Says);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UsageFaults,
+    testing::Values(
+        UsageCase{"NoDocument", {"--quiet"}, "no document named"},
+        UsageCase{"TooManyNames", {"a", "b", "c", "d"}, "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named"},
+        UsageCase{"UnknownFormat", {"--format=pcb", "a"}, "--format=pcb: the formats are source, text, ansi, bin and xbin"},
+        UsageCase{"UnknownBlink", {"--blink=yes", "a"}, "--blink=yes: expected --blink=keep or --blink=fold"},
+        UsageCase{"EmptyFileName", {"--png=", "a"}, "--png=: expected a file name after ="},
+        UsageCase{"UnknownOption", {"--colour", "a"}, "--colour: no such option"},
+        UsageCase{"SameFileTwice", {"a", "b.cpp", "--png=b.cpp"}, "b.cpp: named for two of the files read and written"},
+        UsageCase{"OverwritingTheDocument", {"a.ans", "a.ans"}, "a.ans: named for two of the files read and written"}),
+    [](const testing::TestParamInfo<UsageCase>& info) { return info.param.Name; });
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include "host/compiler/compile_run.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include "host/compiler/compiler_test_support.h"
+#include "host/compiler/document_source.h"
+#include "host/picture/screen_picture.h"
+
+namespace {
+
+// The compiler run on `arguments` (the program's name left out).
+CompileResult RunTool(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv{"nfo_compile"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    CompileOptions options;
+    std::string error;
+    if (!ParseCompileOptions(static_cast<int>(argv.size()), argv.data(), options, error)) {
+        ADD_FAILURE() << error;
+        return CompileResult{2, "", error, ""};
+    }
+    return RunCompiler(options);
+}
+
+const std::string Esc = "\x1B[";
+
+TEST(CompileRun, TheProjectsDocumentMakesTheSameImageAsBefore) {
+    TestDirectory dir;
+    const CompileResult result = RunTool({PROJECT_DOCUMENT_PATH, dir.File("image.cpp"), dir.File("image.bin")});
+    ASSERT_EQ(result.Status, 0) << result.Faults;
+    std::vector<uint8_t> image;
+    SourceFault fault;
+    ASSERT_TRUE(CompileDocumentSource(ReadFileBytes(PROJECT_DOCUMENT_PATH), image, fault));
+    EXPECT_EQ(ReadFileBytes(dir.File("image.bin")), std::string(image.begin(), image.end()));
+    EXPECT_EQ(ReadFileBytes(dir.File("image.cpp")), ImageDefinition(image));
+    EXPECT_NE(result.Report.find("document source, 80 x 129 cells"), std::string::npos) << result.Report;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"image.bin", "image.cpp"}));
+}
+
+TEST(CompileRun, PrintsTheSauceRecordAndThePadding) {
+    TestDirectory dir;
+    SauceRecord record = AnsiSauce(80);
+    record.Title = "Sm\x94rg\x86sbord";  // code page 437 ö and å
+    const std::string art = dir.Write("art.ans", WithSauce(Esc + "1;33;44mHi" + Esc + "0m\r\n", record));
+    const CompileResult result = RunTool({art, dir.File("image.cpp"), dir.File("image.bin")});
+    ASSERT_EQ(result.Status, 0) << result.Faults;
+    EXPECT_EQ(result.Report, art + ": ANSI art, 80 x 1 cells\n"
+                                   "  SAUCE: title \"Smörgåsbord\", author \"Author\", group \"Group\"\n" +
+                                   art + ": padded from 1 to 129 rows with blank rows in attribute 07h\n");
+    const std::string image = ReadFileBytes(dir.File("image.bin"));
+    ASSERT_EQ(image.size(), 20640u);
+    EXPECT_EQ(image.substr(0, 6), "H\x1E" "i\x1E \x07");
+}
+
+TEST(CompileRun, ExportsBinPictureAndTerminalTextOfAnyHeight) {
+    TestDirectory dir;
+    std::string text;
+    for (int row = 1; row <= 140; ++row) text += "row " + std::to_string(row) + "\r\n";
+    const std::string nfo = dir.Write("long.nfo", text);
+    const CompileResult result = RunTool({"--bin=" + dir.File("out.bin"), "--png=" + dir.File("out.png"),
+                                      "--terminal=" + dir.File("out.txt"), nfo});
+    ASSERT_EQ(result.Status, 0) << result.Faults;
+
+    const std::string bin = ReadFileBytes(dir.File("out.bin"));
+    EXPECT_EQ(bin.size(), 140u * 160 + 1 + 128);
+    EXPECT_EQ(bin.substr(139 * 160, 8), "r\x07o\x07w\x07 \x07");
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;
+    std::string error;
+    ASSERT_TRUE(ReadPng(dir.File("out.png"), width, height, rgb, error)) << error;
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 140 * 16);
+    const std::string terminal = ReadFileBytes(dir.File("out.txt"));
+    EXPECT_EQ(terminal.substr(0, 35), "\x1B[0;38;2;170;170;170;48;2;0;0;0mrow");
+    EXPECT_EQ(std::count(terminal.begin(), terminal.end(), '\n'), 140);
+}
+
+TEST(CompileRun, FormatCanBeForced) {
+    TestDirectory dir;
+    const std::string path = dir.Write("colour.txt", Esc + "31mred");
+    const CompileResult asText = RunTool({path, "--bin=" + dir.File("text.bin")});
+    const CompileResult asAnsi = RunTool({"--format=ansi", path, "--bin=" + dir.File("ansi.bin")});
+    ASSERT_EQ(asText.Status, 0) << asText.Faults;
+    ASSERT_EQ(asAnsi.Status, 0) << asAnsi.Faults;
+    EXPECT_EQ(ReadFileBytes(dir.File("text.bin")).substr(0, 2), "\x1B\x07");
+    EXPECT_EQ(ReadFileBytes(dir.File("ansi.bin")).substr(0, 2), "r\x04");
+}
+
+TEST(CompileRun, AFaultWritesNothingAndLeavesOlderFilesAlone) {
+    TestDirectory dir;
+    const std::string bad = dir.Write("bad.ans", "ok" + Esc + "1;3");
+    dir.Write("image.cpp", "older");
+    const CompileResult result = RunTool({bad, dir.File("image.cpp"), dir.File("image.bin"), "--png=" + dir.File("p.png")});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Faults, bad + ": byte 2: escape sequence cut off by the end of the file: expected "
+                                   "parameters and a final letter (read as ANSI art)\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("image.cpp")), "older");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"bad.ans", "image.cpp"}));
+}
+
+TEST(CompileRun, AnOutputThatCannotBeWrittenTakesTheOthersWithIt) {
+    TestDirectory dir;
+    const std::string nfo = dir.Write("a.nfo", "text\n");
+    const CompileResult result = RunTool({nfo, dir.File("image.cpp"), dir.File("no/such/dir/image.bin")});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_NE(result.Faults.find(dir.File("no/such/dir/image.bin") + ": cannot be written"), std::string::npos)
+        << result.Faults;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.nfo"}));
+}
+
+struct ToolFaultCase {
+    const char* Name;
+    const char* FileName;
+    std::string Contents;
+    std::vector<std::string> Options;
+    std::string Says;  // after "PATH"
+};
+
+std::ostream& operator<<(std::ostream& out, const ToolFaultCase& c) { return out << c.Name; }
+
+class ToolFaults : public testing::TestWithParam<ToolFaultCase> {};
+
+TEST_P(ToolFaults, NameTheFileThePlaceAndTheFault) {
+    TestDirectory dir;
+    const std::string path = dir.Write(GetParam().FileName, GetParam().Contents);
+    std::vector<std::string> arguments = GetParam().Options;
+    arguments.push_back(path);
+    arguments.push_back(dir.File("image.cpp"));
+    const CompileResult result = RunTool(arguments);
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Faults.substr(0, path.size() + GetParam().Says.size()), path + GetParam().Says) << result.Faults;
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{GetParam().FileName});
+}
+
+std::string Lines(int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "line\n";
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ToolFaults,
+    testing::Values(
+        ToolFaultCase{"TooManyRows", "long.nfo", Lines(130), {}, ": the document has 130 rows; the viewer carries at most 129"},
+        ToolFaultCase{"TooWide", "wide.asc", "ok\n" + std::string(81, 'w') + "\n", {},
+                      ": the document is 81 cells wide; the screen's rows are 80 cells wide (row 2 is drawn on in column 81)"},
+        ToolFaultCase{"Blink", "blink.ans", "ab" + Esc + "5mc", {}, ": row 1, column 3: attribute 87h has bit 7 set, meant as blink"},
+        ToolFaultCase{"SauceWidth", "wide.ans", WithSauce("x", AnsiSauce(160)), {}, ": byte 2: the SAUCE record gives a width of 160"},
+        ToolFaultCase{"CutOffBin", "cut.bin", std::string(161, 'b'), {}, ": byte 160: the last row is cut off"},
+        ToolFaultCase{"XBinPalette", "pal.xb", std::string("XBIN\x1A\x50\0\1\0\x10\x01", 11) + std::string(48, '\0'), {},
+                      ": byte 10: the document brings its own palette"},
+        ToolFaultCase{"SourceFault", "doc.txt", "{0F}ok\n{0F}\xE2\x82\xAC\n", {}, ":2:5: character U+20AC has no code page 437 form"},
+        ToolFaultCase{"ForcedFormat", "doc.txt", "{0F}ok\n", {"--format=xbin"}, ": byte 0: expected an XBin file"}),
+    [](const testing::TestParamInfo<ToolFaultCase>& info) { return info.param.Name; });
+
+TEST(CompileRun, AMissingFileIsNamed) {
+    const CompileResult result = RunTool({"/no/such/art.ans"});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Faults, "/no/such/art.ans: cannot be read: No such file or directory\n");
+}
+
+TEST(CompileRun, BlinkCanBeKeptOrFoldedEverywhere) {
+    TestDirectory dir;
+    const std::string art = dir.Write("blink.ans", "ab" + Esc + "5;41mc");
+    ASSERT_EQ(RunTool({"--blink=keep", art, dir.File("keep.cpp"), dir.File("keep.bin")}).Status, 0);
+    const CompileResult folded = RunTool({"--blink=fold", art, dir.File("fold.cpp"), dir.File("fold.bin"),
+                                      "--bin=" + dir.File("fold-export.bin")});
+    ASSERT_EQ(folded.Status, 0) << folded.Faults;
+    EXPECT_EQ(ReadFileBytes(dir.File("keep.bin")).substr(4, 2), "c\xC7");
+    EXPECT_EQ(ReadFileBytes(dir.File("fold.bin")).substr(4, 2), "c\x47");
+    EXPECT_EQ(ReadFileBytes(dir.File("fold-export.bin")).substr(4, 2), "c\x47");
+    EXPECT_NE(folded.Report.find("cleared bit 7 of 1 attributes"), std::string::npos) << folded.Report;
+}
+
+// The built tool itself, as the build runs it.
+TEST(NfoCompile, ExitsWithTheStatusOfTheRun) {
+    TestDirectory dir;
+    auto status = [](const std::string& command) {
+        const int raw = std::system((command + " >/dev/null 2>&1").c_str());
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    const std::string tool = NFO_COMPILE_PATH;
+    EXPECT_EQ(status(tool), 2);
+    EXPECT_EQ(status(tool + " '" + PROJECT_DOCUMENT_PATH + "' '" + dir.File("i.cpp") + "'"), 0);
+    EXPECT_EQ(status(tool + " /no/such/file"), 1);
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"i.cpp"});
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// The kinds of document file the compiler reads, how it tells them apart,
+// and reading any of them into cells.
+//
+// A file that starts "XBIN" 1Ah is XBin whatever its name. Otherwise the
+// name's extension decides: .ans ANSI art, .bin a BIN screen dump, .xb
+// XBin, .nfo .diz .asc plain text. A .txt file, or one with any other name,
+// is the project's document source when it is UTF-8 throughout and holds at
+// least one {BF} colour code and no escape character; otherwise a .txt file
+// is plain text, and another is ANSI art when it holds ESC [ and plain text
+// when it does not. The caller may name the format instead.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/compiler/cell_grid.h"
+#include "host/compiler/import_fault.h"
+#include "host/compiler/sauce_record.h"
+
+enum class DocumentFormat { Source, PlainText, Ansi, Binary, XBin };
+
+// "source", "text", "ansi", "bin", "xbin": the names the tool's --format takes.
+const char* FormatName(DocumentFormat format);
+bool FormatFromName(std::string_view name, DocumentFormat& format);
+// How the tool describes it: "ANSI art", ...
+const char* FormatDescription(DocumentFormat format);
+
+DocumentFormat DetectFormat(const std::string& path, std::string_view bytes);
+
+struct ImportedDocument {
+    CellGrid Cells;
+    std::optional<SauceRecord> Sauce;
+    // Bit 7 of an attribute asks for a bright background, not blink.
+    bool IceColours = false;
+    // What the reader passed over or chose, one line each, for the user.
+    std::vector<std::string> Notes;
+};
+
+// Reads `file` (all its bytes) as `format`. A SAUCE record at its end is
+// read for all but the document source; a width it gives must be 80 cells.
+bool ImportDocument(std::string_view file, DocumentFormat format, ImportedDocument& document,
+                    ImportFault& fault);

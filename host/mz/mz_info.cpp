@@ -1,0 +1,44 @@
+#include "host/mz/mz_info.h"
+
+namespace {
+
+constexpr uint32_t PspBytes = 256;
+
+uint16_t Word(const std::vector<uint8_t>& file, size_t at) {
+    return static_cast<uint16_t>(file[at] | (file[at + 1] << 8));
+}
+
+}  // namespace
+
+uint32_t MzLayout::AllocatedBytes() const {
+    return PspBytes + (LoadBytes + 15) / 16 * 16 + MinimumParagraphs * 16u;
+}
+
+bool ReadMzLayout(const std::vector<uint8_t>& file, MzLayout& layout, std::string& error) {
+    if (file.size() < 32 || file[0] != 'M' || file[1] != 'Z') {
+        error = "not an MZ executable: no \"MZ\" signature in the first 32 bytes";
+        return false;
+    }
+    uint16_t lastPage = Word(file, 2), pages = Word(file, 4);
+    layout.FileBytes = pages * 512u - (lastPage ? 512u - lastPage : 0u);
+    layout.Relocations = Word(file, 6);
+    layout.HeaderBytes = Word(file, 8) * 16u;
+    layout.MinimumParagraphs = Word(file, 10);
+    layout.MaximumParagraphs = Word(file, 12);
+    layout.InitialSs = Word(file, 14);
+    layout.InitialSp = Word(file, 16);
+    layout.InitialIp = Word(file, 20);
+    layout.InitialCs = Word(file, 22);
+    layout.DataEnd = Word(file, 28);
+    if (layout.FileBytes != file.size()) {
+        error = "header counts " + std::to_string(layout.FileBytes) + " bytes, the file has " +
+                std::to_string(file.size());
+        return false;
+    }
+    if (layout.HeaderBytes < 32 || layout.HeaderBytes > layout.FileBytes) {
+        error = "header size " + std::to_string(layout.HeaderBytes) + " is outside the file";
+        return false;
+    }
+    layout.LoadBytes = layout.FileBytes - layout.HeaderBytes;
+    return true;
+}

@@ -1,0 +1,53 @@
+#include "host/mz/mz_info.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::vector<uint8_t> ReadAll(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The built executable: a tiny-model MZ file that asks DOS for exactly the
+// memory it needs, carries the document image as it is, and keeps at least
+// 1 KiB of stack.
+TEST(DosExecutable, HeaderAndLayout) {
+    std::vector<uint8_t> exe = ReadAll(DOS_EXE_PATH);
+    MzLayout layout;
+    std::string error;
+    ASSERT_TRUE(ReadMzLayout(exe, layout, error)) << error;
+    EXPECT_EQ(layout.Relocations, 0);
+    EXPECT_EQ(layout.MinimumParagraphs, layout.MaximumParagraphs);
+    EXPECT_EQ(layout.InitialCs, 0);
+    EXPECT_EQ(layout.InitialSs, 0);
+    EXPECT_EQ(layout.InitialSp % 2, 0);
+    EXPECT_GE(layout.StackBytes(), 1024u);
+    EXPECT_EQ(layout.InitialSp, (layout.LoadBytes + 15) / 16 * 16 + layout.MinimumParagraphs * 16u)
+        << "the stack tops the allocation";
+    std::vector<uint8_t> image = ReadAll(DOCUMENT_BIN_PATH);
+    ASSERT_EQ(image.size(), 20640u);
+    EXPECT_NE(std::search(exe.begin(), exe.end(), image.begin(), image.end()), exe.end())
+        << "the document image is carried byte for byte";
+    RecordProperty("FileBytes", static_cast<int>(layout.FileBytes));
+    RecordProperty("AllocatedBytes", static_cast<int>(layout.AllocatedBytes()));
+    RecordProperty("StackBytes", static_cast<int>(layout.StackBytes()));
+}
+
+TEST(MzLayout, RefusesWhatIsNotAnExecutable) {
+    MzLayout layout;
+    std::string error;
+    EXPECT_FALSE(ReadMzLayout(std::vector<uint8_t>(40, 0), layout, error));
+    EXPECT_NE(error.find("MZ"), std::string::npos);
+    std::vector<uint8_t> shortFile = {'M', 'Z', 0x10, 0, 2, 0};
+    shortFile.resize(40);
+    shortFile[8] = 2;
+    EXPECT_FALSE(ReadMzLayout(shortFile, layout, error));
+    EXPECT_NE(error.find("the file has 40"), std::string::npos) << error;
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "host/terminal/key_router.h"
+
+#include <algorithm>
+
+#include "host/terminal/key_codes.h"
+
+namespace {
+
+bool SameKey(KeyId a, KeyId b) {
+    return a.Code == b.Code && a.Extended == b.Extended;
+}
+
+// How long a key pressed again `gapNs` after its last press is held.
+int64_t HoldAfter(int64_t gapNs) {
+    if (gapNs > RepeatGapNs) {
+        return TapHoldNs;
+    }
+    return std::max(TapHoldNs, gapNs * 3 / 2 + 15000000);
+}
+
+}  // namespace
+
+bool KeyRouter::IsDown(KeyId key) const {
+    for (const HeldKey& held : Reported) {
+        if (SameKey(held.Key, key)) {
+            return true;
+        }
+        for (KeyId modifier : held.AddedModifiers) {
+            if (SameKey(modifier, key)) {
+                return true;
+            }
+        }
+    }
+    if (Inferred) {
+        if (SameKey(InferredKey.Key, key)) {
+            return true;
+        }
+        for (KeyId modifier : InferredKey.AddedModifiers) {
+            if (SameKey(modifier, key)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Presses the modifiers the event names that no held key provides, then
+// the key.
+void KeyRouter::Press(const KeyEvent& event, int64_t nowNs, std::vector<KeyChange>& out, HeldKey& held) {
+    held.Key = event.Key;
+    held.AddedModifiers.clear();
+    struct Modifier {
+        uint8_t Bit;
+        KeyId Key;
+    };
+    for (Modifier modifier : {Modifier{ControlModifier, KeyControl}, Modifier{ShiftModifier, KeyLeftShift},
+                              Modifier{AltModifier, KeyLeftAlt}}) {
+        bool provided = false;
+        for (const HeldKey& other : Reported) {
+            provided = provided || other.Key.Code == modifier.Key.Code ||
+                       (modifier.Bit == ShiftModifier && other.Key.Code == 0x36);
+        }
+        if ((event.Modifiers & modifier.Bit) && !provided && !SameKey(event.Key, modifier.Key)) {
+            held.AddedModifiers.push_back(modifier.Key);
+            out.push_back({modifier.Key, true, nowNs});
+        }
+    }
+    out.push_back({event.Key, true, nowNs});
+}
+
+void KeyRouter::Release(const HeldKey& held, int64_t atNs, std::vector<KeyChange>& out) {
+    out.push_back({held.Key, false, atNs});
+    for (auto modifier = held.AddedModifiers.rbegin(); modifier != held.AddedModifiers.rend(); ++modifier) {
+        out.push_back({*modifier, false, atNs});
+    }
+}
+
+void KeyRouter::ReleaseInferred(int64_t atNs, std::vector<KeyChange>& out) {
+    if (Inferred) {
+        Inferred = false;
+        Release(InferredKey, atNs, out);
+    }
+}
+
+void KeyRouter::OnKey(const KeyEvent& event, int64_t nowNs, std::vector<KeyChange>& out) {
+    Expire(nowNs, out);
+    if (event.ReleaseReported) {
+        auto held = std::find_if(Reported.begin(), Reported.end(),
+                                 [&](const HeldKey& h) { return SameKey(h.Key, event.Key); });
+        if (event.Kind == KeyEventKind::Release) {
+            if (held != Reported.end()) {
+                HeldKey released = *held;
+                Reported.erase(held);
+                Release(released, nowNs, out);
+            }
+            return;
+        }
+        if (held != Reported.end()) {
+            return;  // a repeat: the keyboard repeats by itself
+        }
+        ReleaseInferred(nowNs, out);
+        HeldKey pressed;
+        Press(event, nowNs, out, pressed);
+        Reported.push_back(pressed);
+        return;
+    }
+    if (event.Kind == KeyEventKind::Release) {
+        return;
+    }
+    if (Inferred && SameKey(InferredKey.Key, event.Key) && InferredModifiers == event.Modifiers) {
+        ReleaseAtNs = nowNs + HoldAfter(nowNs - LastPressNs);
+        LastPressNs = nowNs;
+        return;
+    }
+    int64_t gap = nowNs - LastPressNs;
+    // The same key again soon after its inferred release: the terminal's
+    // repeat came a little late.
+    bool again = !Inferred && SameKey(InferredKey.Key, event.Key);
+    ReleaseInferred(nowNs, out);
+    if (IsDown(event.Key)) {
+        return;
+    }
+    Press(event, nowNs, out, InferredKey);
+    Inferred = true;
+    InferredModifiers = event.Modifiers;
+    ReleaseAtNs = nowNs + (again ? HoldAfter(gap) : TapHoldNs);
+    LastPressNs = nowNs;
+}
+
+void KeyRouter::Expire(int64_t nowNs, std::vector<KeyChange>& out) {
+    if (Inferred && nowNs >= ReleaseAtNs) {
+        ReleaseInferred(ReleaseAtNs, out);
+    }
+}

@@ -1,0 +1,54 @@
+// tolv_nfo: the viewer in a terminal. Runs the viewer program on the
+// simulated PC in real time and shows it in the terminal it is started in.
+// The arguments are the program's DOS command tail, as for TOLV_NFO.EXE.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "host/terminal/colour_depth.h"
+#include "host/terminal/command_tail.h"
+#include "host/terminal/live_session.h"
+#include "host/terminal/signal_guard.h"
+#include "host/terminal/terminal_device.h"
+#include "host/terminal/terminal_modes.h"
+
+namespace {
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "tolv_nfo: %s\n", message.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string tail, error;
+    if (!DosCommandTail(argc - 1, argv + 1, tail, error)) {
+        return Fail(error);
+    }
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == 0) {
+        return Fail("TERM is not set, so the type of the terminal is unknown");
+    }
+    if (std::strcmp(term, "dumb") == 0) {
+        return Fail("cannot draw on a terminal of type \"dumb\" (TERM): it places no cursor and shows no colour");
+    }
+    TerminalDevice terminal;
+    if (!terminal.Open(error)) {
+        return Fail(error);
+    }
+    SignalGuard::Install(terminal.Fd(), terminal.Original(), LeaveViewerModes(false), LeaveViewerModes(true));
+    if (!terminal.EnterRawMode(error)) {
+        return Fail(error);
+    }
+    LiveSession session(terminal, DetectColourDepth(std::getenv("COLORTERM"), term));
+    LiveOutcome outcome = session.Run(tail);
+    if (outcome.EndingSignal != 0) {
+        SignalGuard::DieOf(outcome.EndingSignal);
+    }
+    if (!outcome.Exited) {
+        return Fail("the program ended without returning to DOS: " + outcome.Why);
+    }
+    return outcome.ExitCode;
+}

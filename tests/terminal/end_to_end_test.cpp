@@ -1,0 +1,306 @@
+// The terminal viewer run for real in a tmux pane: the pane, read back with
+// its colours, shows what the simulated monitor shows for the same keys,
+// and the terminal is given back as it was, after Esc and after signals.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "document/viewport.h"
+#include "platform/sim/program_loader.h"
+#include "host/terminal/glyphs.h"
+#include "tests/terminal/pane_reading.h"
+#include "tests/terminal/simulated_screens.h"
+#include "tests/terminal/tmux_pane.h"
+#include "host/cp437/cp437.h"
+
+namespace {
+
+constexpr int64_t Ms = 1000000;
+constexpr int ScreenWaitMs = 8000;
+// The terminal's rows stop changing a few slide steps (about 0.17 s) before
+// the bar's slide ends; a key tapped before then is lost, as on DOS. The
+// wait leaves room for a loaded machine, where the viewer's clock runs
+// behind the real one.
+constexpr int SlideEndMs = 1000;
+
+// The terminal modes tmux keeps for the pane that the viewer changes.
+const char ModeFormat[] =
+    "#{alternate_on} #{cursor_flag} #{wrap_flag} #{scroll_region_upper} #{scroll_region_lower} "
+    "#{keypad_cursor_flag} #{keypad_flag} #{origin_flag} #{insert_flag}";
+
+struct Environment {
+    const char* Settings;  // what the viewer is started with
+    ColourDepth Depth;
+};
+
+const Environment Direct{"TERM=xterm-256color COLORTERM=truecolor", ColourDepth::Direct};
+
+// The keys of the script, and when the simulated PC is looked at: after
+// the bar has slid in, then after each key.
+const std::vector<ScriptedTap> Taps = {{KeyGreyPgDn, 2000 * Ms}, {KeyGreyEnd, 3000 * Ms}, {KeyGreyPgUp, 3500 * Ms},
+                                       {KeyGreyHome, 4500 * Ms}, {KeyEsc, 5000 * Ms}};
+const std::vector<int64_t> Checkpoints = {1900 * Ms, 2900 * Ms, 3400 * Ms, 4400 * Ms, 4900 * Ms};
+const char* const KeyNames[] = {"PgDn", "End", "PgUp", "Home"};
+
+const std::vector<TextScreen>& Expected() {
+    static const std::vector<TextScreen> Screens = SimulatedScreens(Taps, Checkpoints);
+    return Screens;
+}
+
+// A viewer started from a script in a shell in a pane; the script notes the
+// terminal settings before and after, the process id and the exit status.
+class ViewerRun {
+public:
+    ViewerRun(int columns, int rows) : Pane(columns, rows), Dir(MakeTemporaryDirectory()) {}
+    ~ViewerRun() {
+        for (const char* name : {"/run.sh", "/before", "/after", "/pid", "/rc"}) {
+            std::remove((Dir + name).c_str());
+        }
+        rmdir(Dir.c_str());
+    }
+
+    void Start(const Environment& environment, const std::string& arguments = "") {
+        Depth = environment.Depth;
+        ModesBefore = Pane.Format(ModeFormat);
+        std::ofstream script(Dir + "/run.sh");
+        script << "stty -g > " << Dir << "/before\n"
+               << "env " << environment.Settings << " sh -c 'echo $$ > " << Dir << "/pid; exec " << TOLV_NFO_PATH
+               << " " << arguments << "'\n"
+               << "echo rc=$? > " << Dir << "/rc\n"
+               << "stty -g > " << Dir << "/after\n";
+        script.close();
+        Pane.Type("clear");
+        Pane.Type("sh " + Dir + "/run.sh");
+    }
+
+    // Waits until the bar has slid in, the program reading keys.
+    std::string WaitForStart() {
+        std::string difference = WaitForScreen(Expected()[0]);
+        std::this_thread::sleep_for(std::chrono::milliseconds(SlideEndMs));
+        return difference;
+    }
+
+    // Waits until the pane shows `screen`; otherwise the last difference.
+    std::string WaitForScreen(const TextScreen& screen, int timeoutMs = ScreenWaitMs) {
+        std::string difference;
+        WaitUntil(
+            [&] {
+                difference = PaneDifference(ReadPane(Pane.Capture(true)), screen, Depth);
+                return difference.empty();
+            },
+            timeoutMs);
+        return difference.empty() ? "" : difference + "\n" + PaneText(ReadPane(Pane.Capture(true)));
+    }
+
+    // Waits for the script to finish; the viewer's exit status, -1 if none.
+    int WaitForEnd() {
+        std::string rc;
+        WaitUntil(
+            [&] {
+                rc = ReadWholeFile(Dir + "/rc");
+                return rc.find('\n') != std::string::npos && !ReadWholeFile(Dir + "/after").empty();
+            },
+            5000);
+        return rc.rfind("rc=", 0) == 0 ? std::stoi(rc.substr(3)) : -1;
+    }
+
+    int Pid() {
+        std::string pid;
+        WaitUntil([&] { return !(pid = ReadWholeFile(Dir + "/pid")).empty(); }, 3000);
+        return pid.empty() ? -1 : std::stoi(pid);
+    }
+
+    // The terminal settings and the pane's modes are as before the viewer.
+    void ExpectGivenBack() {
+        EXPECT_EQ(ReadWholeFile(Dir + "/after"), ReadWholeFile(Dir + "/before")) << "terminal settings";
+        EXPECT_EQ(Pane.Format(ModeFormat), ModesBefore) << "pane modes (" << ModeFormat << ")";
+    }
+
+    TmuxPane Pane;
+    std::string Dir;
+    ColourDepth Depth = ColourDepth::Direct;
+    std::string ModesBefore;
+};
+
+// The closing screen's rows as the simulated PC leaves them.
+std::vector<TextLine> ClosingRows(int& rows) {
+    SimulatedPc pc;
+    pc.RecordTrace(false);
+    pc.Keys().Tap(KeyEsc, 1500 * Ms);
+    RunProgram(pc);
+    rows = pc.CursorRow() - 1;
+    std::vector<TextLine> lines;
+    for (int row = 0; row < rows; ++row) {
+        lines.push_back(LineAt(pc.TextMemory(), row * 160));
+    }
+    return lines;
+}
+
+// Below the line that started the script, the closing screen's lines in
+// their colours on the terminal's own background, then the prompt.
+void ExpectClosingLinesAndPrompt(ViewerRun& run) {
+    int rows = 0;
+    std::vector<TextLine> closing = ClosingRows(rows);
+    ASSERT_EQ(rows, 8) << "the cursor is left on row 9";
+    std::vector<PaneRow> pane = ReadPane(run.Pane.Capture(true));
+    // The line that started the script; on a loaded machine the shell may
+    // not have echoed it yet when the script began, and then the closing
+    // screen starts under the prompt line before its title.
+    size_t first = 0;
+    while (first < pane.size() && PaneText({pane[first]}).find("run.sh") == std::string::npos) {
+        ++first;
+    }
+    if (first == pane.size()) {
+        first = 0;
+        while (first + 1 < pane.size() && PaneText({pane[first + 1]}).rfind("tolvanmere-sounds nfo reader", 0) != 0) {
+            ++first;
+        }
+    }
+    ASSERT_LT(first + rows + 1, pane.size()) << PaneText(pane);
+    for (int row = 0; row < rows; ++row) {
+        const PaneRow& got = pane[first + 1 + row];
+        for (int column = 0; column < TextColumns; ++column) {
+            const TextCell& want = closing[row][column];
+            if (IsBlankGlyph(want.Character)) {
+                EXPECT_TRUE(column >= static_cast<int>(got.size()) || got[column].Glyph == ' ');
+                continue;
+            }
+            ASSERT_LT(column, static_cast<int>(got.size())) << "closing row " << row + 1;
+            EXPECT_EQ(got[column].Glyph, Cp437ToUnicode(want.Character)) << "row " << row + 1 << " column " << column + 1;
+            EXPECT_EQ(got[column].Foreground, ForegroundParameters(run.Depth, want.Attribute & 0x0F))
+                << "row " << row + 1 << " column " << column + 1;
+            EXPECT_EQ(got[column].Background, "") << "row " << row + 1 << " column " << column + 1;
+        }
+    }
+    std::string prompt = PaneText({pane[first + 1 + rows]});
+    EXPECT_EQ(prompt, "$ \n") << PaneText(pane);
+}
+
+TEST(TerminalViewer, KeysShowWhatTheSimulatedMonitorShows) {
+    ViewerRun run(80, 25);
+    ASSERT_TRUE(run.Pane.Started());
+    run.Start(Direct);
+    ASSERT_EQ(run.WaitForStart(), "") << "after the bar has slid in";
+    for (size_t step = 0; step < 4; ++step) {
+        run.Pane.Press(KeyNames[step]);
+        ASSERT_EQ(run.WaitForScreen(Expected()[step + 1]), "") << "after " << KeyNames[step];
+    }
+    // Ctrl-C, like Ctrl-Break, ends nothing.
+    run.Pane.Press("C-c");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(run.Pane.Format("#{alternate_on}"), "1\n");
+    EXPECT_EQ(run.WaitForScreen(Expected()[4], 0), "");
+    run.Pane.Press("Escape");
+    EXPECT_EQ(run.WaitForEnd(), 0);
+    run.ExpectGivenBack();
+    ExpectClosingLinesAndPrompt(run);
+}
+
+// A press of Down, with no release from the terminal, is a short tap: the
+// view moves by a few rows, one per frame.
+TEST(TerminalViewer, DownMovesAFewRows) {
+    ViewerRun run(80, 25);
+    ASSERT_TRUE(run.Pane.Started());
+    run.Start(Direct, "/tolv");
+    ASSERT_EQ(run.WaitForStart(), "");
+    run.Pane.Press("Down");
+    int moved = 0;
+    WaitUntil(
+        [&] {
+            std::vector<PaneRow> pane = ReadPane(run.Pane.Capture(true));
+            for (int rows = 1; rows <= 8; ++rows) {
+                TextScreen screen = Expected()[0];
+                for (int row = 0; row < 23; ++row) {
+                    screen[row] = LineAt(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentBytes),
+                                         (rows + row) * 160);
+                }
+                if (PaneDifference(pane, screen, ColourDepth::Direct).empty()) {
+                    moved = rows;
+                    return true;
+                }
+            }
+            return false;
+        },
+        ScreenWaitMs);
+    EXPECT_GE(moved, 1);
+    run.Pane.Press("Escape");
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+class Depths : public testing::TestWithParam<Environment> {};
+
+TEST_P(Depths, ColoursOfTheDepth) {
+    ViewerRun run(80, 25);
+    ASSERT_TRUE(run.Pane.Started());
+    run.Start(GetParam());
+    EXPECT_EQ(run.WaitForStart(), "");
+    run.Pane.Press("Escape");
+    EXPECT_EQ(run.WaitForEnd(), 0);
+    run.ExpectGivenBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, Depths,
+                         testing::Values(Environment{"TERM=xterm-256color COLORTERM=", ColourDepth::Indexed256},
+                                         Environment{"TERM=xterm COLORTERM=", ColourDepth::Basic16}));
+
+struct SignalCase {
+    const char* Name;
+    int Signal;
+};
+
+class Signals : public testing::TestWithParam<SignalCase> {};
+
+// Ended from outside or by a crash, the viewer gives the terminal back
+// and ends by that signal.
+TEST_P(Signals, GiveTheTerminalBack) {
+    ViewerRun run(80, 25);
+    ASSERT_TRUE(run.Pane.Started());
+    run.Start(Direct);
+    ASSERT_TRUE(WaitUntil([&] { return run.Pane.Format("#{alternate_on}") == "1\n"; }, 3000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // into the bar's slide
+    int pid = run.Pid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, GetParam().Signal), 0);
+    EXPECT_EQ(run.WaitForEnd(), 128 + GetParam().Signal);
+    run.ExpectGivenBack();
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, Signals,
+                         testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP},
+                                         SignalCase{"Crash", SIGSEGV}),
+                         [](const testing::TestParamInfo<SignalCase>& info) { return info.param.Name; });
+
+// Too small a terminal is told what size is needed; made large enough, it
+// shows the screen.
+TEST(TerminalViewer, TooSmallThenResized) {
+    ViewerRun run(60, 20);
+    ASSERT_TRUE(run.Pane.Started());
+    run.Start(Direct);
+    std::string text;
+    bool told = WaitUntil(
+        [&] {
+            text = run.Pane.Capture(false);
+            std::string joined;
+            for (char c : text) {
+                joined += c == '\n' ? ' ' : c;
+            }
+            return joined.find("at least 80 columns and 25 rows; this one has 60 columns and 20 rows") !=
+                   std::string::npos;
+        },
+        3000);
+    EXPECT_TRUE(told) << text;
+    run.Pane.Resize(80, 25);
+    EXPECT_EQ(run.WaitForStart(), "");
+    run.Pane.Press("Escape");
+    EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+}  // namespace

@@ -66,7 +66,7 @@ std::vector<std::string> Phases(const SimulatedPc& pc) {
     for (const TraceEvent& e : pc.Trace()) {
         switch (e.Kind) {
         case TraceKind::Interrupt:
-            if (e.Number == 0x2F || (e.Number == 0x10 && (e.Value >> 8) != 0x02)) {
+            if (e.Number == 0x2F || e.Number == 0x21 || (e.Number == 0x10 && (e.Value >> 8) != 0x02)) {
                 lines.push_back("int " + Hex4(e.Number).substr(2) + "h AX=" + Hex4(e.Value) + " BX=" + Hex4(e.Bx) +
                                 " CX=" + Hex4(e.Cx) + " DX=" + Hex4(e.Dx));
             }
@@ -80,9 +80,6 @@ std::vector<std::string> Phases(const SimulatedPc& pc) {
             if (e.Value > 2 && (lines.empty() || lines.back() != "view " + Hex4(e.Number) + "+" + std::to_string(e.Value))) {
                 lines.push_back("view " + Hex4(e.Number) + "+" + std::to_string(e.Value));
             }
-            break;
-        case TraceKind::HoldBreak:
-            lines.push_back("hold break");
             break;
         case TraceKind::Exit:
             lines.push_back("exit " + std::to_string(e.Value));
@@ -101,12 +98,18 @@ TEST(RunSequence, PhasesInOrderWithTheirValues) {
     RunOutcome outcome = RunViewerUntilEsc(pc, 3 * Seconds);
     ASSERT_TRUE(outcome.Exited) << outcome.Why;
     std::vector<std::string> want = {
-        "int 10h AX=0F00 BX=0000 CX=0000 DX=0000",  // console start-up: the mode
+        "int 10h AX=0F00 BX=0000 CX=0000 DX=0000",  // console start-up: the mode,
+        "int 10h AX=1130 BX=0000 CX=0000 DX=0000",  // the font and rows
         "int 10h AX=0800 BX=0000 CX=0000 DX=0000",  // and the attribute under the cursor
         "int 2Fh AX=1681 BX=0000 CX=0000 DX=0000",
         "int 2Fh AX=168B BX=0000 CX=0000 DX=0000",
         "int 10h AX=0100 BX=0000 CX=2000 DX=0000",
-        "hold break",
+        "int 21h AX=351B BX=0000 CX=0000 DX=0000",  // break handling held off
+        "int 21h AX=251B BX=0000 CX=0000 DX=0042",
+        "int 21h AX=3523 BX=0000 CX=0000 DX=0000",
+        "int 21h AX=2523 BX=0000 CX=0000 DX=0042",
+        "int 21h AX=3300 BX=0000 CX=0000 DX=0000",
+        "int 21h AX=3301 BX=0000 CX=0000 DX=0000",
         "int 10h AX=0600 BX=1E00 CX=0000 DX=184F",
         "crtc 0D=00",
         "crtc 0C=08",
@@ -116,6 +119,9 @@ TEST(RunSequence, PhasesInOrderWithTheirValues) {
         "int 10h AX=0003 BX=0000 CX=0000 DX=0000",
         "int 10h AX=0100 BX=0000 CX=0C0D DX=0000",
         "int 2Fh AX=1682 BX=0000 CX=0000 DX=0000",
+        "int 21h AX=3301 BX=0000 CX=0000 DX=0000",  // and given back
+        "int 21h AX=251B BX=0000 CX=0000 DX=0D0C",
+        "int 21h AX=2523 BX=0000 CX=0000 DX=0125",
         "exit 0",
     };
     std::vector<std::string> got = Phases(pc);
@@ -135,7 +141,6 @@ TEST(RunSequence, LeavesNoKeysAndTheStandardCursor) {
     EXPECT_TRUE(pc.Keys().BufferEmpty());
     EXPECT_EQ(pc.CursorShape(), 0x0C0D);
     EXPECT_EQ(pc.ExitCode(), 0);
-    EXPECT_FALSE(pc.BreakHeld()) << "break handling is given back at exit";
 }
 
 // Ctrl-Break and Ctrl-C while viewing do not end the program.

@@ -51,11 +51,26 @@ void Multiplex(Registers& registers);
 // followed by the bytes of the tail. Read by the run sequence.
 const uint8_t* CommandTail();
 
-// Makes Ctrl-Break and Ctrl-C harmless until the program ends: DOS break
-// checking off and the break vectors pointed at handlers that do nothing.
-// Called by the console runtime; ExitToDos gives everything back.
-void HoldBreak();
+// DOS services, interrupt 21h, for those whose arguments and results fit
+// the general registers (33h, the break checking flag).
+void DosCall(Registers& registers);
 
-// Restores what HoldBreak changed and ends the program with `code`.
-// Called once, by the run sequence, as its last act.
-void ExitToDos(uint8_t code);
+// A real-mode address, as an interrupt vector holds it.
+struct FarPointer {
+    uint16_t Offset;
+    uint16_t Segment;
+};
+
+// DOS service 35h: the handler interrupt `vector` leads to.
+FarPointer GetVector(uint8_t vector);
+
+// DOS service 25h: makes interrupt `vector` lead to `handler`.
+void SetVector(uint8_t vector, FarPointer handler);
+
+// The address of an interrupt handler of the program's own that returns at
+// once, for interrupts that must do nothing while the program runs.
+FarPointer IgnoringHandler();
+
+// DOS service 4Ch: ends the program with exit code `code`; it never
+// returns. DOS gives back interrupts 22h to 24h itself, nothing else.
+[[noreturn]] void ExitToDos(uint8_t code);

@@ -4,8 +4,6 @@
 #include "platform/machine.h"
 
 extern "C" {
-// Raises DOS interrupt 21h with the given registers (interrupts.S).
-void DosCall(Registers* registers);
 // Ctrl-Break and Ctrl-C land here while the break is held (startup.S).
 void BreakIgnored();
 // Filled by the start-up code from PSP:0080h.
@@ -15,42 +13,9 @@ uint8_t DosCommandTail[128];
 namespace {
 
 constexpr uint16_t TextSegment = 0xB800;
-
-// Interrupt 1Bh (BIOS Ctrl-Break) and 23h (DOS Ctrl-C).
-constexpr uint8_t BreakVectors[2] = {0x1B, 0x23};
-
-struct FarPointer {
-    uint16_t Offset;
-    uint16_t Segment;
-};
-
-// What HoldBreak changed, for ExitToDos to give back; BreakHeld says
-// whether there is anything to give back.
-bool BreakHeld;
-FarPointer SavedVectors[2];
-uint8_t SavedBreakChecking;
-
-uint16_t Dos(uint16_t ax, uint16_t dx = 0) {
-    Registers registers = {ax, 0, 0, dx, 0};
-    DosCall(&registers);
-    return registers.Dx;
-}
-
-FarPointer GetVector(uint8_t vector) {
-    FarPointer pointer;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %%cx\n\tpopw %%es"
-                 : "=b"(pointer.Offset), "=c"(pointer.Segment)
-                 : "a"(static_cast<uint16_t>(0x3500 | vector))
-                 : "memory", "cc");
-    return pointer;
-}
-
-void SetVector(uint8_t vector, FarPointer pointer) {
-    asm volatile("pushw %%ds\n\tmovw %%cx, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 :
-                 : "a"(static_cast<uint16_t>(0x2500 | vector)), "d"(pointer.Offset), "c"(pointer.Segment)
-                 : "memory", "cc");
-}
+constexpr uint16_t DosGetVector = 0x3500;
+constexpr uint16_t DosSetVector = 0x2500;
+constexpr uint16_t DosTerminate = 0x4C00;
 
 }  // namespace
 
@@ -77,25 +42,32 @@ const uint8_t* CommandTail() {
     return DosCommandTail;
 }
 
-void HoldBreak() {
+// DS:DX and ES:BX carry the handler, so these two are written here and
+// not through the register block of DosCall.
+FarPointer GetVector(uint8_t vector) {
+    FarPointer pointer;
+    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %%cx\n\tpopw %%es"
+                 : "=b"(pointer.Offset), "=c"(pointer.Segment)
+                 : "a"(static_cast<uint16_t>(DosGetVector | vector))
+                 : "memory", "cc");
+    return pointer;
+}
+
+void SetVector(uint8_t vector, FarPointer handler) {
+    asm volatile("pushw %%ds\n\tmovw %%cx, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 :
+                 : "a"(static_cast<uint16_t>(DosSetVector | vector)), "d"(handler.Offset), "c"(handler.Segment)
+                 : "memory", "cc");
+}
+
+FarPointer IgnoringHandler() {
     uint16_t codeSegment;
     asm("movw %%cs, %0" : "=r"(codeSegment));
-    FarPointer ignored = {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&BreakIgnored)), codeSegment};
-    for (int i = 0; i < 2; ++i) {
-        SavedVectors[i] = GetVector(BreakVectors[i]);
-        SetVector(BreakVectors[i], ignored);
-    }
-    SavedBreakChecking = static_cast<uint8_t>(Dos(0x3300));
-    Dos(0x3301, 0);
-    BreakHeld = true;
+    return {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&BreakIgnored)), codeSegment};
 }
 
 void ExitToDos(uint8_t code) {
-    if (BreakHeld) {
-        Dos(0x3301, SavedBreakChecking);
-        for (int i = 0; i < 2; ++i) {
-            SetVector(BreakVectors[i], SavedVectors[i]);
-        }
-    }
-    Dos(static_cast<uint16_t>(0x4C00 | code));
+    Registers registers = {static_cast<uint16_t>(DosTerminate | code), 0, 0, 0, 0};
+    DosCall(registers);
+    __builtin_unreachable();
 }

@@ -20,8 +20,11 @@ RunOutcome RunProgram(SimulatedPc& pc) {
     RunOutcome outcome;
     SetActivePc(&pc);
     ResetProgramState();
+    pc.StartProgram();
     try {
         ProgramEntry();
+        outcome.Why = "the program returned from its entry point without ending through ExitToDos";
+    } catch (const ProgramExit&) {
     } catch (const SimulationTimeLimit& limit) {
         outcome.TimedOut = true;
         outcome.Why = limit.what();

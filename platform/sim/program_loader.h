@@ -15,7 +15,8 @@ struct RunOutcome {
 };
 
 // Runs the program on `pc` until it exits, is ended, or runs past the
-// time limit set on `pc`.
+// time limit set on `pc`. A program that returns from its entry point has
+// not ended through ExitToDos and does not count as exited.
 RunOutcome RunProgram(SimulatedPc& pc);
 
 // Zeroes the program's variables, as the DOS start-up does with its

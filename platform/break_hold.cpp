@@ -1,6 +1,6 @@
 #include "platform/break_hold.h"
 
-#include "platform/machine.h"
+HeldBreakState HeldBreak;
 
 namespace {
 
@@ -8,12 +8,6 @@ namespace {
 constexpr uint8_t BreakVectors[2] = {0x1B, 0x23};
 constexpr uint16_t DosGetBreakChecking = 0x3300;
 constexpr uint16_t DosSetBreakChecking = 0x3301;
-
-// What HoldBreak replaced, for GiveBackBreak. BreakHeld is set once all of
-// it has been kept; until then there is nothing to give back.
-bool BreakHeld;
-FarPointer SavedVectors[2];
-uint8_t SavedBreakChecking;
 
 // DOS service 33h with AX = `ax` and DL = `dl`; returns DL.
 uint8_t BreakChecking(uint16_t ax, uint8_t dl) {
@@ -27,20 +21,20 @@ uint8_t BreakChecking(uint16_t ax, uint8_t dl) {
 void HoldBreak() {
     FarPointer ignored = IgnoringHandler();
     for (int i = 0; i < 2; ++i) {
-        SavedVectors[i] = GetVector(BreakVectors[i]);
+        HeldBreak.Vectors[i] = GetVector(BreakVectors[i]);
         SetVector(BreakVectors[i], ignored);
     }
-    SavedBreakChecking = BreakChecking(DosGetBreakChecking, 0);
+    HeldBreak.BreakChecking = BreakChecking(DosGetBreakChecking, 0);
     BreakChecking(DosSetBreakChecking, 0);
-    BreakHeld = true;
+    HeldBreak.Held = true;
 }
 
 void GiveBackBreak() {
-    if (!BreakHeld) {
+    if (!HeldBreak.Held) {
         return;
     }
-    BreakChecking(DosSetBreakChecking, SavedBreakChecking);
+    BreakChecking(DosSetBreakChecking, HeldBreak.BreakChecking);
     for (int i = 0; i < 2; ++i) {
-        SetVector(BreakVectors[i], SavedVectors[i]);
+        SetVector(BreakVectors[i], HeldBreak.Vectors[i]);
     }
 }

@@ -5,6 +5,7 @@
 #include "control/entry.h"
 #include "control/navigation.h"
 #include "document/viewport.h"
+#include "platform/break_hold.h"
 #include "platform/console.h"
 
 void ResetProgramState() {
@@ -14,15 +15,20 @@ void ResetProgramState() {
     SlowScroll = false;
     CurrentAttribute = 0;
     NormalAttribute = 0;
+    HeldBreak = {};
 }
 
 RunOutcome RunProgram(SimulatedPc& pc) {
+    return RunProgram(pc, ProgramEntry);
+}
+
+RunOutcome RunProgram(SimulatedPc& pc, void (*entry)()) {
     RunOutcome outcome;
     SetActivePc(&pc);
     ResetProgramState();
     pc.StartProgram();
     try {
-        ProgramEntry();
+        entry();
         outcome.Why = "the program returned from its entry point without ending through ExitToDos";
     } catch (const ProgramExit&) {
     } catch (const SimulationTimeLimit& limit) {

@@ -19,6 +19,9 @@ struct RunOutcome {
 // not ended through ExitToDos and does not count as exited.
 RunOutcome RunProgram(SimulatedPc& pc);
 
+// The same with another entry point in the viewer's place.
+RunOutcome RunProgram(SimulatedPc& pc, void (*entry)());
+
 // Zeroes the program's variables, as the DOS start-up does with its
 // uninitialised data.
 void ResetProgramState();

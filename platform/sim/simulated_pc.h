@@ -134,6 +134,7 @@ public:
     // Sets the last byte the keyboard controller delivered before the run.
     void SetKeyboardLatch(uint8_t scanCode) { Keyboard.SetLatch(scanCode); }
     KeyboardModel& Keys() { return Keyboard; }
+    const KeyboardModel& Keys() const { return Keyboard; }
     // DOS break checking (BREAK ON or OFF) before the program.
     void SetBreakChecking(bool on) { BreakCheckingOn = on; }
     // The vectors before the program, to read or change.

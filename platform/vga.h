@@ -1,8 +1,13 @@
 // The VGA as the viewer uses it: its ports and CRT controller registers,
-// named once, with one accessor set for the CRT controller.
+// named once, with one accessor set for the CRT controller, and the layout
+// of text memory in mode 3.
 #pragma once
 
 #include <stdint.h>
+
+// One text row in text memory: 80 cells, each a character byte followed by
+// its attribute byte.
+constexpr uint16_t RowBytes = 160;
 
 constexpr uint16_t CrtcIndexPort = 0x3D4;
 constexpr uint16_t CrtcDataPort = 0x3D5;

@@ -61,6 +61,15 @@ struct TraceEvent {
     uint16_t Dx;
 };
 
+using CrtcRegisterFile = std::array<uint8_t, CrtcRegisterCount>;
+
+// The 10-bit Line Compare value the registers `crtc` hold: bits 0-7 in Line
+// Compare, bit 8 in Overflow bit 4, bit 9 in Maximum Scan Line bit 6.
+uint16_t LineCompareOf(const CrtcRegisterFile& crtc);
+
+// The display start address, in words, the registers `crtc` hold.
+uint16_t DisplayStartOf(const CrtcRegisterFile& crtc);
+
 // The display as the CRT controller sees it at one moment.
 struct DisplaySnapshot {
     int64_t TimeNs = 0;

@@ -88,7 +88,7 @@ TEST(SimulatedPc, TimeLimitStopsABusyLoop) {
     pc.SetTimeLimit(5 * Ms);
     SetActivePc(&pc);
     EXPECT_THROW(
-        for (;;) { PortIn(0x60); }, SimulationTimeLimit);
+        for (;;) { PortIn(KeyboardDataPort); }, SimulationTimeLimit);
     SetActivePc(nullptr);
 }
 

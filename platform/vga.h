@@ -27,16 +27,19 @@ constexpr uint8_t VerticalRetraceBit = 0x08;
 constexpr uint8_t OverflowLineCompare8 = 0x10;
 constexpr uint8_t MaximumScanLineLineCompare9 = 0x40;
 
-// Reads CRT controller register `index`.
+// Reads CRT controller register `index`; leaves the index port selecting it.
 uint8_t CrtcRead(uint8_t index);
 
-// Writes CRT controller register `index` whole.
+// Writes CRT controller register `index` whole (where registers 0 to 7 are
+// write-protected, those take only what the VGA lets through); leaves the
+// index port selecting it.
 void CrtcWrite(uint8_t index, uint8_t value);
 
 // Replaces the bits of register `index` selected by `mask` with those of
-// `bits`, keeping every other bit as read.
+// `bits`, keeping every other bit as read: one read and one write.
 void CrtcModify(uint8_t index, uint8_t mask, uint8_t bits);
 
 // Returns at the start of a vertical retrace: waits for the retrace bit to
-// clear, then for it to be set. Used by the navigation loop and the status bar.
+// clear, then for it to be set. Called during a retrace, it waits for the
+// next one, so it never waits longer than one frame and one retrace.
 void WaitForRetrace();

@@ -8,14 +8,10 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/multiplex.h"
 
 namespace {
 
-// Windows services of the multiplex interrupt 2Fh, by their AX value; under
-// plain DOS nothing answers them and they do nothing.
-constexpr uint16_t WindowsBeginCriticalSection = 0x1681;
-constexpr uint16_t WindowsEndCriticalSection = 0x1682;
-constexpr uint16_t WindowsSetFocus = 0x168B;
 constexpr uint16_t CursorHiddenShape = 0x2000;
 constexpr uint16_t CursorShownShape = 0x0C0D;
 

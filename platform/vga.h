@@ -15,8 +15,12 @@ constexpr uint16_t InputStatus1Port = 0x3DA;
 
 constexpr uint8_t CrtcOverflow = 0x07;
 constexpr uint8_t CrtcMaximumScanLine = 0x09;
+constexpr uint8_t CrtcCursorStart = 0x0A;
+constexpr uint8_t CrtcCursorEnd = 0x0B;
 constexpr uint8_t CrtcStartAddressHigh = 0x0C;
 constexpr uint8_t CrtcStartAddressLow = 0x0D;
+constexpr uint8_t CrtcCursorHigh = 0x0E;
+constexpr uint8_t CrtcCursorLow = 0x0F;
 constexpr uint8_t CrtcVerticalRetraceEnd = 0x11;
 constexpr uint8_t CrtcLineCompare = 0x18;
 

@@ -4,15 +4,12 @@
 #include <climits>
 
 #include "platform/keyboard.h"
+#include "platform/multiplex.h"
 #include "platform/vga.h"
 
 namespace {
 
 constexpr uint8_t CrtcProtectBit = 0x80;
-constexpr uint8_t CrtcCursorStart = 0x0A;
-constexpr uint8_t CrtcCursorEnd = 0x0B;
-constexpr uint8_t CrtcCursorHigh = 0x0E;
-constexpr uint8_t CrtcCursorLow = 0x0F;
 constexpr uint8_t InputStatusDisplayOff = 0x01;
 constexpr uint8_t ModeSetKeepMemory = 0x80;
 constexpr uint16_t BlankCell = 0x0720;
@@ -348,9 +345,24 @@ void SimulatedPc::SystemBios(Registers& r) {
     }
 }
 
+// The Windows functions of the multiplex interrupt as a Windows DOS box
+// answers them; they return nothing the program looks at.
 void SimulatedPc::Multiplex(Registers& r) {
     Advance(Costs.InterruptNs);
     Record(TraceKind::Interrupt, 0x2F, r.Ax, r.Bx, r.Cx, r.Dx);
+    switch (r.Ax) {
+    case WindowsBeginCriticalSection:
+        ++CriticalSectionDepth;
+        break;
+    case WindowsEndCriticalSection:
+        CriticalSectionDepth = std::max(0, CriticalSectionDepth - 1);
+        break;
+    case WindowsSetFocus:
+        FocusIsRequested = true;
+        break;
+    default:
+        break;
+    }
 }
 
 void SimulatedPc::HoldBreak() {

@@ -122,6 +122,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
     }
 
     OutputFiles outputs;
+    outputs.AddInput(path);
     if (options.ChecksImage()) {
         std::vector<uint8_t> image;
         std::vector<std::string> imageNotes;
@@ -140,6 +141,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
         Font8x16 font;
         const std::string fontPath = options.Font.empty() ? DefaultConsoleFontPath() : options.Font;
         if (!LoadConsoleFont(fontPath, font, error)) return fail(error);
+        outputs.AddInput(fontPath);
         if (document.IceColours && HasBit7(cells)) {
             note("the picture draws bit 7 as the viewer's screen does, in the dark background");
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/compiler/compiler_test_support.h"
 #include "host/compiler/document_source.h"
@@ -107,6 +108,17 @@ TEST(CompileRun, AnOutputThatCannotBeWrittenTakesTheOthersWithIt) {
     EXPECT_NE(result.Faults.find(dir.File("no/such/dir/image.bin") + ": cannot be written"), std::string::npos)
         << result.Faults;
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.nfo"}));
+}
+
+TEST(CompileRun, TheDocumentUnderAnotherNameIsNeverWrittenOver) {
+    TestDirectory dir;
+    const std::string nfo = dir.Write("a.nfo", "text\n");
+    ASSERT_EQ(symlink("a.nfo", dir.File("link.bin").c_str()), 0);
+    const CompileResult result = RunTool({nfo, "--bin=" + dir.File("link.bin"), "--png=" + dir.File("a.png")});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Faults, dir.File("link.bin") + ": is the same file as " + nfo + ", which is read\n");
+    EXPECT_EQ(ReadFileBytes(nfo), "text\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.nfo", "link.bin"}));
 }
 
 struct ToolFaultCase {

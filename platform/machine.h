@@ -22,37 +22,42 @@ struct Registers {
 constexpr uint16_t CarryFlag = 0x0001;
 constexpr uint16_t ZeroFlag = 0x0040;
 
-// Reads one byte from an I/O port. Called by the VGA and keyboard helpers.
+// Reads one byte from I/O port `port`, with whatever effect the device
+// gives a read; nothing is waited for.
 uint8_t PortIn(uint16_t port);
 
-// Writes one byte to an I/O port. Called by the VGA helpers.
+// Writes `value` to I/O port `port`; nothing is waited for.
 void PortOut(uint16_t port, uint8_t value);
 
-// Copies `count` bytes from `source` to text memory (segment B800h) at
-// `offset`, as one block move. Called by the viewport and the text writer.
+// Copies `count` bytes from `source` to text memory (segment B800h) from
+// byte `offset` on, in one block move and in order; the caller keeps
+// offset + count within the 8000h bytes of colour text memory.
 void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
 
-// BIOS video service, interrupt 10h. Called by the console runtime and the
-// cursor shape procedure of the run sequence.
+// Raises the BIOS video service, interrupt 10h, with `registers` (the
+// function in AH, see bios.h); returns with them as the BIOS leaves them.
 void VideoBios(Registers& registers);
 
-// BIOS keyboard service, interrupt 16h. Called by the console runtime.
+// Raises the BIOS keyboard service, interrupt 16h, likewise; Flags holds
+// the flags it returns (the zero flag of function 01h).
 void KeyboardBios(Registers& registers);
 
-// BIOS system service, interrupt 15h; the console runtime uses function
-// 86h (wait CX:DX microseconds) for its millisecond delay.
+// Raises the BIOS system service, interrupt 15h, likewise; function 86h
+// returns only after its wait.
 void SystemBios(Registers& registers);
 
-// Multiplex interrupt 2Fh (the Windows critical section and focus calls).
-// Called by the run sequence.
+// Raises the multiplex interrupt 2Fh, likewise. Where nothing answers a
+// function (the Windows functions under plain DOS), it does nothing.
 void Multiplex(Registers& registers);
 
 // The program's DOS command tail as DOS left it at PSP:0080h: a length byte
-// followed by the bytes of the tail. Read by the run sequence.
+// (at most 126) followed by the bytes of the tail. Stays valid and
+// unchanged for the whole run.
 const uint8_t* CommandTail();
 
-// DOS services, interrupt 21h, for those whose arguments and results fit
-// the general registers (33h, the break checking flag).
+// Raises DOS, interrupt 21h, with `registers` (the service in AH), for the
+// services whose arguments and results all fit the general registers (33h,
+// break checking); returns with them as DOS leaves them.
 void DosCall(Registers& registers);
 
 // A real-mode address, as an interrupt vector holds it.
@@ -61,16 +66,17 @@ struct FarPointer {
     uint16_t Segment;
 };
 
-// DOS service 35h: the handler interrupt `vector` leads to.
+// The handler interrupt `vector` leads to now (DOS service 35h).
 FarPointer GetVector(uint8_t vector);
 
-// DOS service 25h: makes interrupt `vector` lead to `handler`.
+// Makes interrupt `vector` lead to `handler` from now on (DOS service 25h).
 void SetVector(uint8_t vector, FarPointer handler);
 
-// The address of an interrupt handler of the program's own that returns at
-// once, for interrupts that must do nothing while the program runs.
+// The address of a handler of the program's own that returns at once,
+// valid for the whole run, for interrupts that must do nothing.
 FarPointer IgnoringHandler();
 
-// DOS service 4Ch: ends the program with exit code `code`; it never
-// returns. DOS gives back interrupts 22h to 24h itself, nothing else.
+// Ends the program with exit code `code` (DOS service 4Ch); never returns.
+// DOS itself gives back interrupts 22h to 24h as the program's PSP kept
+// them at its start, and nothing else.
 [[noreturn]] void ExitToDos(uint8_t code);

@@ -13,9 +13,14 @@ uint8_t DosCommandTail[128];
 namespace {
 
 constexpr uint16_t TextSegment = 0xB800;
-constexpr uint16_t DosGetVector = 0x3500;
+
+// DOS services of interrupt 21h, by their AX value with AL zero.
+// Sets interrupt vector AL to DS:DX.
 constexpr uint16_t DosSetVector = 0x2500;
-constexpr uint16_t DosTerminate = 0x4C00;
+// Returns interrupt vector AL in ES:BX.
+constexpr uint16_t DosGetVector = 0x3500;
+// Ends the program with exit code AL.
+constexpr uint16_t DosExit = 0x4C00;
 
 }  // namespace
 
@@ -42,8 +47,8 @@ const uint8_t* CommandTail() {
     return DosCommandTail;
 }
 
-// DS:DX and ES:BX carry the handler, so these two are written here and
-// not through the register block of DosCall.
+// ES:BX carries the handler back, so this is written here and not through
+// the register block of DosCall.
 FarPointer GetVector(uint8_t vector) {
     FarPointer pointer;
     asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %%cx\n\tpopw %%es"
@@ -53,6 +58,8 @@ FarPointer GetVector(uint8_t vector) {
     return pointer;
 }
 
+// DS:DX carries the handler, so this is written here and not through the
+// register block of DosCall.
 void SetVector(uint8_t vector, FarPointer handler) {
     asm volatile("pushw %%ds\n\tmovw %%cx, %%ds\n\tint $0x21\n\tpopw %%ds"
                  :
@@ -67,7 +74,7 @@ FarPointer IgnoringHandler() {
 }
 
 void ExitToDos(uint8_t code) {
-    Registers registers = {static_cast<uint16_t>(DosTerminate | code), 0, 0, 0, 0};
+    Registers registers = {static_cast<uint16_t>(DosExit | code), 0, 0, 0, 0};
     DosCall(registers);
     __builtin_unreachable();
 }

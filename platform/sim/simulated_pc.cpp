@@ -4,11 +4,12 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/keyboard.h"
+#include "platform/multiplex.h"
 #include "platform/vga.h"
 
 namespace {
 
-constexpr uint16_t KeyboardPort = 0x60;
 // With Miscellaneous Output bit 0 clear, the CRT controller and Input
 // Status #1 answer here instead of at 3D4h, 3D5h and 3DAh.
 constexpr uint16_t MonochromeCrtcIndexPort = 0x3B4;
@@ -24,10 +25,6 @@ constexpr uint8_t CrtcVerticalDisplayEnd = 0x12;
 constexpr uint8_t KeptMemoryBit = 0x80;
 constexpr uint16_t PageAlignment = 0x800;
 constexpr uint8_t CrtcProtectBit = 0x80;
-constexpr uint8_t CrtcCursorStart = 0x0A;
-constexpr uint8_t CrtcCursorEnd = 0x0B;
-constexpr uint8_t CrtcCursorHigh = 0x0E;
-constexpr uint8_t CrtcCursorLow = 0x0F;
 constexpr uint8_t InputStatusDisplayOff = 0x01;
 constexpr uint8_t ModeSetKeepMemory = 0x80;
 constexpr uint16_t BlankCell = 0x0720;
@@ -104,15 +101,21 @@ bool SimulatedPc::InRetrace(int64_t ns) {
     return line >= RetraceStartLine && line < RetraceEndLine;
 }
 
+uint16_t LineCompareOf(const CrtcRegisterFile& crtc) {
+    return static_cast<uint16_t>(crtc[CrtcLineCompare] | ((crtc[CrtcOverflow] & OverflowLineCompare8) << 4) |
+                                 ((crtc[CrtcMaximumScanLine] & MaximumScanLineLineCompare9) << 3));
+}
+
+uint16_t DisplayStartOf(const CrtcRegisterFile& crtc) {
+    return static_cast<uint16_t>((crtc[CrtcStartAddressHigh] << 8) | crtc[CrtcStartAddressLow]);
+}
+
 uint16_t SimulatedPc::LineCompare() const {
-    return static_cast<uint16_t>(CrtcRegisters[CrtcLineCompare] |
-                                 ((CrtcRegisters[CrtcOverflow] & OverflowLineCompare8) << 4) |
-                                 ((CrtcRegisters[CrtcMaximumScanLine] & MaximumScanLineLineCompare9) << 3));
+    return LineCompareOf(CrtcRegisters);
 }
 
 uint16_t SimulatedPc::DisplayStart() const {
-    return static_cast<uint16_t>((CrtcRegisters[CrtcStartAddressHigh] << 8) |
-                                 CrtcRegisters[CrtcStartAddressLow]);
+    return DisplayStartOf(CrtcRegisters);
 }
 
 DisplaySnapshot SimulatedPc::Display() const {
@@ -203,14 +206,14 @@ void SimulatedPc::RaiseControlC() {
 
 uint8_t SimulatedPc::PortIn(uint16_t port) {
     int64_t cost = Costs.PortAccessNs;
-    if (port == KeyboardPort && IdleHook && Keyboard.Quiet() && Keyboard.BufferEmpty()) {
+    if (port == KeyboardDataPort && IdleHook && Keyboard.Quiet() && Keyboard.BufferEmpty()) {
         cost += std::max<int64_t>(0, IdleHook(NowNs));
     }
     Advance(cost);
     CrtcPorts crtc = ColourPorts() ? CrtcPorts{CrtcIndexPort, CrtcDataPort, InputStatus1Port}
                                    : CrtcPorts{MonochromeCrtcIndexPort, MonochromeCrtcDataPort,
                                                MonochromeInputStatus1Port};
-    if (port == KeyboardPort) {
+    if (port == KeyboardDataPort) {
         return Keyboard.Latch();
     }
     if (port == crtc.Index) {
@@ -468,9 +471,24 @@ void SimulatedPc::SystemBios(Registers& r) {
     }
 }
 
+// The Windows functions of the multiplex interrupt as a Windows DOS box
+// answers them; they return nothing the program looks at.
 void SimulatedPc::Multiplex(Registers& r) {
     Advance(Costs.InterruptNs);
     Record(TraceKind::Interrupt, 0x2F, r.Ax, r.Bx, r.Cx, r.Dx);
+    switch (r.Ax) {
+    case WindowsBeginCriticalSection:
+        ++CriticalSectionDepth;
+        break;
+    case WindowsEndCriticalSection:
+        CriticalSectionDepth = std::max(0, CriticalSectionDepth - 1);
+        break;
+    case WindowsSetFocus:
+        FocusIsRequested = true;
+        break;
+    default:
+        break;
+    }
 }
 
 // The DOS services the program calls with the general registers: 33h gets

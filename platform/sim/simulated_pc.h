@@ -64,6 +64,15 @@ struct TraceEvent {
     uint16_t Dx;
 };
 
+using CrtcRegisterFile = std::array<uint8_t, CrtcRegisterCount>;
+
+// The 10-bit Line Compare value the registers `crtc` hold: bits 0-7 in Line
+// Compare, bit 8 in Overflow bit 4, bit 9 in Maximum Scan Line bit 6.
+uint16_t LineCompareOf(const CrtcRegisterFile& crtc);
+
+// The display start address, in words, the registers `crtc` hold.
+uint16_t DisplayStartOf(const CrtcRegisterFile& crtc);
+
 // The display as the CRT controller sees it at one moment.
 struct DisplaySnapshot {
     int64_t TimeNs = 0;
@@ -179,6 +188,17 @@ public:
     uint16_t CursorShape() const { return CursorShapeValue; }
     bool Exited() const { return HasExited; }
     uint8_t ExitCode() const { return ExitCodeValue; }
+    // Whether Ctrl-Break and Ctrl-C are held off now: both break vectors
+    // lead to the program's handler and DOS break checking is off.
+    bool BreakHeld() const {
+        return VectorTable.Get(VectorControlBreak) == ProgramIgnoringHandler &&
+               VectorTable.Get(VectorControlC) == ProgramIgnoringHandler && !BreakCheckingOn;
+    }
+    // The DOS box's Windows side: whether the program holds the critical
+    // section (its begin and end calls nest), and whether it asked for the
+    // focus.
+    bool InCriticalSection() const { return CriticalSectionDepth > 0; }
+    bool FocusRequested() const { return FocusIsRequested; }
     // The scan line being drawn (0 to 448) and the frame number at `ns`.
     static int LineAt(int64_t ns) { return static_cast<int>((ns % FrameNs) / LineNs); }
     static int64_t FrameAt(int64_t ns) { return ns / FrameNs; }
@@ -224,6 +244,9 @@ private:
     // Interrupts 22h, 23h and 24h as the PSP keeps them (StartProgram).
     std::array<FarPointer, 3> PspVectors{};
     bool BreakCheckingOn = false;
+    // Begin Critical Section calls not yet ended; never below 0.
+    int CriticalSectionDepth = 0;
+    bool FocusIsRequested = false;
     bool HasExited = false;
     uint8_t ExitCodeValue = 0;
 

@@ -19,11 +19,6 @@ constexpr uint8_t SixteenLineFont = 0x0F;
 constexpr uint8_t OffsetOf80Columns = 0x28;
 constexpr uint8_t CrtcOffset = 0x13;
 
-uint16_t LineCompareOf(const std::array<uint8_t, CrtcRegisterCount>& crtc) {
-    return static_cast<uint16_t>(crtc[CrtcLineCompare] | ((crtc[CrtcOverflow] & OverflowLineCompare8) << 4) |
-                                 ((crtc[CrtcMaximumScanLine] & MaximumScanLineLineCompare9) << 3));
-}
-
 }  // namespace
 
 int ViewOffsetOf(const uint8_t* page, int likely) {
@@ -131,7 +126,7 @@ void RunChecker::OnFrame(const std::array<uint8_t, CrtcRegisterCount>& crtc, con
     if (State == Slide::Hidden && LastLineCompare == 0) {
         LastLineCompare = lc;
     }
-    uint16_t start = static_cast<uint16_t>((crtc[CrtcStartAddressHigh] << 8) | crtc[CrtcStartAddressLow]);
+    uint16_t start = DisplayStartOf(crtc);
     bool viewing = State != Slide::Reset && FirstViewWritten && !(State != Slide::Hidden && lc == LineCompareModeValue);
     if (viewing) {
         if (start != DocumentPageStart || (crtc[CrtcMaximumScanLine] & CharacterHeightMask) != SixteenLineFont ||

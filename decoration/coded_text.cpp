@@ -2,11 +2,12 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/vga.h"
 
 namespace {
 
-constexpr uint16_t RowBytes = 160;
-constexpr uint8_t PageRows = 25;
+// The status page: 25 rows of 80 cells from text memory offset 0.
+constexpr uint8_t StatusPageRows = 25;
 constexpr uint8_t RowCells = 80;
 
 // The value of a colour code's digit: "0" to "9", and for the foreground
@@ -28,7 +29,8 @@ void WriteCodedText(const uint8_t* text, uint8_t column, uint8_t row) {
     uint16_t offset = static_cast<uint16_t>((row - 1) * RowBytes + (column - 1) * 2);
     // Cells are drawn up to the end of the text's row of the status page
     // and never past it; from a place off the page none are.
-    const bool onPage = static_cast<uint8_t>(row - 1) < PageRows && static_cast<uint8_t>(column - 1) < RowCells;
+    const bool onPage =
+        static_cast<uint8_t>(row - 1) < StatusPageRows && static_cast<uint8_t>(column - 1) < RowCells;
     const uint16_t rowEnd = onPage ? static_cast<uint16_t>(row * RowBytes) : 0;
     for (uint16_t i = 1; i <= length; ++i) {
         if (text[i] == '@') {

@@ -8,6 +8,7 @@
 #include "host/compiler/document_source.h"
 #include "host/compiler/plain_text.h"
 #include "host/compiler/xbin.h"
+#include "host/cp437/utf8.h"
 
 namespace {
 
@@ -38,16 +39,13 @@ std::string Extension(const std::string& path) {
 
 bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
+// True when `bytes` is well-formed UTF-8 from start to end.
 bool IsUtf8(std::string_view bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<uint8_t>(bytes[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > bytes.size()) return false;
-        for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<uint8_t>(bytes[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += length;
+    char32_t codePoint = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t length = DecodeUtf8(bytes, at, codePoint);
+        if (length == 0) return false;
+        at += length;
     }
     return true;
 }

@@ -13,9 +13,11 @@
 #include <zlib.h>
 
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "host/cp437/cp437.h"
+#include "host/cp437/utf8.h"
 
 namespace {
 
@@ -161,39 +163,6 @@ bool ParsePsf1(const std::string& path, const std::vector<uint8_t>& bytes, Conso
     return true;
 }
 
-// Decodes one UTF-8 character at `at`; false when the bytes there are not one.
-bool DecodeUtf8(const std::vector<uint8_t>& bytes, size_t& at, char32_t& codePoint) {
-    const uint8_t lead = bytes[at];
-    int length = 0;
-    if (lead < 0x80) {
-        codePoint = lead;
-        length = 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        codePoint = lead & 0x1F;
-        length = 2;
-    } else if ((lead & 0xF0) == 0xE0) {
-        codePoint = lead & 0x0F;
-        length = 3;
-    } else if ((lead & 0xF8) == 0xF0) {
-        codePoint = lead & 0x07;
-        length = 4;
-    } else {
-        return false;
-    }
-    if (at + length > bytes.size()) {
-        return false;
-    }
-    for (int i = 1; i < length; ++i) {
-        const uint8_t next = bytes[at + i];
-        if ((next & 0xC0) != 0x80) {
-            return false;
-        }
-        codePoint = codePoint << 6 | (next & 0x3F);
-    }
-    at += length;
-    return true;
-}
-
 bool ParsePsf2(const std::string& path, const std::vector<uint8_t>& bytes, ConsoleFont& font,
                std::string& error) {
     if (bytes.size() < Psf2HeaderBytes) {
@@ -241,6 +210,7 @@ bool ParsePsf2(const std::string& path, const std::vector<uint8_t>& bytes, Conso
     }
     CopyGlyphs(bytes, headerSize, count, font);
 
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     size_t at = static_cast<size_t>(tableStart);
     for (size_t glyph = 0; glyph < count; ++glyph) {
         bool inSequence = false;
@@ -260,12 +230,13 @@ bool ParsePsf2(const std::string& path, const std::vector<uint8_t>& bytes, Conso
                 continue;
             }
             char32_t codePoint = 0;
-            const size_t start = at;
-            if (!DecodeUtf8(bytes, at, codePoint)) {
+            const size_t length = DecodeUtf8(text, at, codePoint);
+            if (length == 0) {
                 error = path + ": PSF2 Unicode table has bad UTF-8 at byte offset " +
-                        std::to_string(start) + " (glyph " + std::to_string(glyph) + ")";
+                        std::to_string(at) + " (glyph " + std::to_string(glyph) + ")";
                 return false;
             }
+            at += length;
             if (!inSequence) {
                 Map(font, codePoint, glyph);
             }

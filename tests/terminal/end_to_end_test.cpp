@@ -16,6 +16,7 @@
 #include "document/viewport.h"
 #include "platform/sim/program_loader.h"
 #include "host/terminal/glyphs.h"
+#include "tests/support/case_name.h"
 #include "tests/terminal/pane_reading.h"
 #include "tests/terminal/simulated_screens.h"
 #include "tests/terminal/tmux_pane.h"
@@ -249,7 +250,10 @@ TEST_P(Depths, ColoursOfTheDepth) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Depths,
                          testing::Values(Environment{"TERM=xterm-256color COLORTERM=", ColourDepth::Indexed256},
-                                         Environment{"TERM=xterm COLORTERM=", ColourDepth::Basic16}));
+                                         Environment{"TERM=xterm COLORTERM=", ColourDepth::Basic16}),
+                         [](const testing::TestParamInfo<Environment>& info) {
+                             return CaseName(ColourDepthName(info.param.Depth));
+                         });
 
 struct SignalCase {
     const char* Name;

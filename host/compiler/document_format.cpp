@@ -80,6 +80,13 @@ void NoteAfterEnd(std::string_view data, ImportedDocument& document) {
     }
 }
 
+// Whether the drawing, up to the end-of-file byte, ends its lines with LF
+// alone: it holds an LF and no CR.
+bool LinesEndInLfAlone(std::string_view data) {
+    const std::string_view drawn = data.substr(0, data.find('\x1A'));
+    return drawn.find('\n') != std::string_view::npos && drawn.find('\r') == std::string_view::npos;
+}
+
 }  // namespace
 
 const char* FormatName(DocumentFormat format) {
@@ -119,7 +126,7 @@ DocumentFormat DetectFormat(const std::string& path, std::string_view bytes) {
 }
 
 bool ImportDocument(std::string_view file, DocumentFormat format, ImportedDocument& document,
-                    ImportFault& fault) {
+                    ImportFault& fault, const ImportChoices& choices) {
     document = ImportedDocument{};
     if (format == DocumentFormat::Source) return ImportSource(file, document, fault);
 
@@ -140,12 +147,19 @@ bool ImportDocument(std::string_view file, DocumentFormat format, ImportedDocume
     switch (format) {
         case DocumentFormat::PlainText:
             NoteAfterEnd(split.Data(), document);
-            read = ReadPlainText(split.Data(), document.Cells, fault);
+            read = ReadPlainText(split.Data(), document.Cells, document.Notes, fault);
             break;
-        case DocumentFormat::Ansi:
+        case DocumentFormat::Ansi: {
             NoteAfterEnd(split.Data(), document);
-            read = ReadAnsiArt(split.Data(), document.Cells, document.Notes, fault);
+            LineFeed lineFeed = LineFeed::Down;
+            if (!choices.StrictLineFeeds && LinesEndInLfAlone(split.Data())) {
+                lineFeed = LineFeed::NewLine;
+                document.Notes.push_back("LF line ends without CR: each LF read as CR LF, a new line; "
+                                         "--strict-lf reads LF as ANSI.SYS does, one row down");
+            }
+            read = ReadAnsiArt(split.Data(), document.Cells, document.Notes, fault, lineFeed);
             break;
+        }
         case DocumentFormat::Binary:
             read = ReadBinaryScreen(split.Data(), ViewerWidth, document.Cells, fault);
             break;

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <png.h>
 #include <setjmp.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
@@ -598,17 +599,44 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
-bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
-                     const std::array<uint32_t, 16>& palette, std::string& error) {
+bool EncodePalettePng(int width, int height, const std::vector<uint8_t>& rgb,
+                      const std::array<uint32_t, 16>& palette, std::string& png, std::string& error) {
     if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3) {
-        error = path + ": cannot write a " + std::to_string(width) + "x" + std::to_string(height) +
+        error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
                 " picture from " + std::to_string(rgb.size()) + " bytes";
         return false;
     }
     std::vector<uint8_t> packed;
     size_t rowBytes = 0;
     if (!PackIndices(width, height, rgb, palette, packed, rowBytes)) {
-        error = path + ": the picture has a colour that is not one of the 16";
+        error = "the picture has a colour that is not one of the 16";
+        return false;
+    }
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&buffer, &size);
+    if (memory == nullptr) {
+        error = "out of memory";
+        return false;
+    }
+    PngFault fault{};
+    const PngLayout layout = {4, PNG_COLOR_TYPE_PALETTE, rowBytes, &palette};
+    const bool encoded = EncodePng(memory, width, height, packed.data(), layout, fault);
+    const bool closed = fclose(memory) == 0;
+    if (encoded && closed) png.assign(buffer, size);
+    free(buffer);
+    if (!encoded || !closed) {
+        error = encoded ? "out of memory" : fault.Message;
+        return false;
+    }
+    return true;
+}
+
+bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+                     const std::array<uint32_t, 16>& palette, std::string& error) {
+    std::string png;
+    if (!EncodePalettePng(width, height, rgb, palette, png, error)) {
+        error = path + ": " + error;
         return false;
     }
     FILE* file = fopen(path.c_str(), "wb");
@@ -616,12 +644,11 @@ bool WritePalettePng(const std::string& path, int width, int height, const std::
         error = path + ": cannot be written: " + strerror(errno);
         return false;
     }
-    PngFault fault{};
-    const PngLayout layout = {4, PNG_COLOR_TYPE_PALETTE, rowBytes, &palette};
-    const bool encoded = EncodePng(file, width, height, packed.data(), layout, fault);
+    const bool written = fwrite(png.data(), 1, png.size(), file) == png.size();
+    const int writeErrno = errno;
     const bool closed = fclose(file) == 0;
-    if (!encoded || !closed) {
-        error = path + ": cannot be written: " + (encoded ? strerror(errno) : fault.Message);
+    if (!written || !closed) {
+        error = path + ": cannot be written: " + strerror(!written ? writeErrno : errno);
         unlink(path.c_str());
         return false;
     }

@@ -6,7 +6,7 @@
 
 #include "host/compiler/compiler_test_support.h"
 #include "host/compiler/document_source.h"
-#include "host/picture/screen_picture.h"
+#include "host/picture/png_file.h"
 
 namespace {
 

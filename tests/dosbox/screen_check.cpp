@@ -411,23 +411,87 @@ private:
             break;
         }
         case StepKind::ResultFile: {
-            std::ifstream in(Dir + "/c/" + step.Name);
-            std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::string content;
+            if (!ReadDriveFile(step.Name, content, label)) {
+                break;
+            }
             while (!content.empty() && (content.back() == '\n' || content.back() == '\r' || content.back() == ' ')) {
                 content.pop_back();
             }
-            if (!in.good() && content.empty()) {
-                Out.Fail(label + ": DOS wrote no file " + step.Name + " on drive C:");
-            } else if (content != step.Text) {
+            if (content != step.Text) {
                 Out.Fail(label + ": " + step.Name + " reads \"" + content + "\", not \"" + step.Text + "\"");
             } else {
                 Out.Ok(label + ": " + step.Name + " on drive C: reads \"" + content + "\"");
             }
             break;
         }
+        case StepKind::SameFile: {
+            std::string first, second;
+            if (!ReadDriveFile(step.Name, first, label) || !ReadDriveFile(step.Text, second, label)) {
+                break;
+            }
+            if (first == second) {
+                Out.Ok(label + ": " + step.Text + " on drive C: reads as " + step.Name + " does");
+                break;
+            }
+            Out.Fail(label + ": " + step.Name + " and " + step.Text + " on drive C: differ:");
+            std::vector<std::string> before = FileLines(first), after = FileLines(second);
+            for (size_t i = 0; i < std::max(before.size(), after.size()); ++i) {
+                std::string a = i < before.size() ? before[i] : "(nothing)", b = i < after.size() ? after[i] : "(nothing)";
+                if (a != b) {
+                    Out.Note("line " + std::to_string(i + 1) + ": " + step.Name + " \"" + a + "\", " + step.Text +
+                             " \"" + b + "\"");
+                }
+            }
+            break;
+        }
+        case StepKind::FileLine: {
+            std::string content;
+            if (!ReadDriveFile(step.Name, content, label)) {
+                break;
+            }
+            std::vector<std::string> lines = FileLines(content);
+            auto found = std::find(lines.begin(), lines.end(), step.Text);
+            if (found != lines.end()) {
+                Out.Ok(label + ": line " + std::to_string(found - lines.begin() + 1) + " of " + step.Name +
+                       " on drive C: reads \"" + step.Text + "\"");
+            } else {
+                Out.Fail(label + ": no line of " + step.Name + " on drive C: reads \"" + step.Text + "\"; it reads:");
+                for (const std::string& text : lines) {
+                    Out.Note(text);
+                }
+            }
+            break;
+        }
         default:
             break;
         }
+    }
+
+    // A file DOS wrote on drive C:, whole; false, with the failure
+    // reported, if there is none.
+    bool ReadDriveFile(const std::string& name, std::string& content, const std::string& label) {
+        std::ifstream in(Dir + "/c/" + name, std::ios::binary);
+        if (!in) {
+            Out.Fail(label + ": DOS wrote no file " + name + " on drive C:");
+            return false;
+        }
+        content.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return true;
+    }
+
+    // The lines of a DOS text file, without their CR LF.
+    static std::vector<std::string> FileLines(const std::string& content) {
+        std::vector<std::string> lines;
+        std::istringstream in(content);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            lines.push_back(line);
+        }
+        return lines;
     }
 
     // The first capture that shows any frame of the simulated PC's start

@@ -42,6 +42,7 @@ void PrepareLikeDosbox(SimulatedPc& pc) {
 Expectation RunOnSimulatedPc(const Scenario& scenario) {
     SimulatedPc pc;
     PrepareLikeDosbox(pc);
+    pc.SetStartMode(scenario.StartMode);
     pc.SetCommandTail(scenario.CommandTail);
     pc.RecordFrames(true);
     pc.SetTimeLimit(scenario.EndNs + RunAfterEndNs);

@@ -14,7 +14,8 @@
 //   dosbox_screens check TABLE SCENARIO RUN-DIRECTORY
 //       runs the scenario on the simulated PC and compares it with what the
 //       driver recorded of it in DOSBox: the captures named after the
-//       scenario's checks, video.avi, driver.log and the C: drive in c/
+//       scenario's checks, video.avi (or a frame record, frames.rec),
+//       driver.log and the C: drive in c/
 //
 // Exit status 0 when everything agrees, 1 when something differs, 2 for
 // bad input.
@@ -28,6 +29,7 @@
 #include <sstream>
 
 #include "tests/dosbox/dosbox_video.h"
+#include "tests/dosbox/frame_record.h"
 #include "tests/dosbox/frame_timeline.h"
 #include "tests/dosbox/key_probe.h"
 #include "tests/dosbox/scenario.h"
@@ -576,9 +578,9 @@ private:
         std::vector<FrameClass> dosbox;
         VideoInfo info;
         std::string error;
-        if (!ReadDosboxVideo(Dir + "/video.avi",
-                             [&](int, const std::vector<uint8_t>& rgb) { dosbox.push_back(Classifier->Classify(rgb)); },
-                             info, error)) {
+        if (!ReadRunFrames(Dir,
+                           [&](int, const std::vector<uint8_t>& rgb) { dosbox.push_back(Classifier->Classify(rgb)); },
+                           info, error)) {
             Out.Fail("DOSBox's video capture: " + error);
             return;
         }
@@ -645,8 +647,8 @@ private:
         Picture picture;
         VideoInfo info;
         std::string error;
-        ReadDosboxVideo(
-            Dir + "/video.avi",
+        ReadRunFrames(
+            Dir,
             [&](int index, const std::vector<uint8_t>& rgb) {
                 if (index == wanted) {
                     picture.Rgb = rgb;

@@ -171,14 +171,16 @@ TEST(DosboxScenario, RunsItsStepsBeforeTheLaunchFirst) {
     EXPECT_TRUE(scenario.StartFiftyRows);
     EXPECT_TRUE(scenario.BreakChecking);
     std::string plan = DriverPlan(scenario);
-    EXPECT_EQ(plan.rfind("0.000 command scrmode 3 50\n0.000 command break on\n0.000 command vectors > BEFORE.TXT\n"
+    EXPECT_EQ(plan.rfind("0.000 shell scrmode 3 50\n0.000 stable command-2\n0.000 shell break on\n"
+                         "0.000 stable command-3\n0.000 shell vectors > BEFORE.TXT\n0.000 stable command-4\n"
                          "0.000 launch tolv_nfo\n",
                          0),
               0u)
         << plan;
-    size_t after = plan.find(" command vectors > AFTER.TXT\n");
+    size_t after = plan.find(" shell vectors > AFTER.TXT\n");
     EXPECT_NE(after, std::string::npos) << plan;
     EXPECT_GT(after, plan.find(" stable end\n")) << plan;
+    EXPECT_NE(plan.find(" end BEFORE.TXT AFTER.TXT\n"), std::string::npos) << plan;
 }
 
 // A picture drawn from a table is read back cell for cell; look-alike

@@ -242,7 +242,6 @@ def play(session, plan):
     time DOSBox takes to keep still for a capture is added to the times of
     all that follows, so that the gaps between keys stay as planned."""
     launched = None
-    commands = 0
     for line in plan.splitlines():
         at, action, *rest = line.split(" ", 2)
         words = rest[0] if rest else ""
@@ -250,7 +249,7 @@ def play(session, plan):
             delay = launched + float(at) - time.monotonic()
             if delay > 0:
                 time.sleep(delay)
-            elif action in ("stable", "shell", "command"):
+            elif action in ("stable", "shell"):
                 pass
             else:
                 session.log("late", "%.4f %s" % (-delay, action))
@@ -280,19 +279,12 @@ def play(session, plan):
             session.log("burst")
         elif action == "stable":
             session.stable(words)
-            launched = time.monotonic() - float(at)
+            if launched is not None:
+                launched = time.monotonic() - float(at)
         elif action == "shell":
             session.type(words)
             session.key("Return")
             session.log("shell", words)
-        elif action == "command":
-            commands += 1
-            session.type(words)
-            session.key("Return")
-            session.log("command", words)
-            session.stable("command-%d" % commands)
-            if launched is not None:
-                launched = time.monotonic() - float(at)
         elif action == "end":
             pass
         else:

@@ -573,7 +573,9 @@ std::string DriverPlan(const Scenario& scenario) {
         case StepKind::StartMode:
         case StepKind::Break:
         case StepKind::DumpVectors:
-            line(step.AtNs, "command " + step.Text);
+            // Typed at the prompt; the next step waits until it is done.
+            line(step.AtNs, "shell " + step.Text);
+            line(step.AtNs, "stable command-" + std::to_string(step.Line));
             break;
         case StepKind::Pause:
         case StepKind::ResultFile:
@@ -582,6 +584,16 @@ std::string DriverPlan(const Scenario& scenario) {
             break;
         }
     }
-    line(scenario.EndNs, "end");
+    std::string end = "end";
+    for (const Step& step : scenario.Steps) {
+        if (step.Kind == StepKind::ResultFile || step.Kind == StepKind::SameFile || step.Kind == StepKind::FileLine) {
+            for (const std::string& file : {step.Name, step.Kind == StepKind::SameFile ? step.Text : std::string()}) {
+                if (!file.empty() && end.find(" " + file) == std::string::npos) {
+                    end += " " + file;
+                }
+            }
+        }
+    }
+    line(scenario.EndNs, end);
     return plan.str();
 }

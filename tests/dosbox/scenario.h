@@ -139,9 +139,10 @@ bool ParseScenario(const std::string& path, Scenario& scenario, std::string& err
 // The scenario as the driver plays it in DOSBox: one action a line,
 // "TIME ACTION ARGUMENTS", TIME in seconds from the launch's Enter; the
 // actions are launch, first-view, key, keydown, keyup, type, xdotool (a
-// burst in one xdotool run), stable (capture once still), shell, command
-// (typed at the prompt, then wait until the screen is still; before the
-// launch these carry the time 0) and end.
+// burst in one xdotool run), stable (capture once still), shell and end.
+// The steps before the launch come first, with the time 0: each a shell
+// action and a stable one (named "command-LINE") that waits until it is
+// done. The end action names the files on drive C: the checks read, if any.
 std::string DriverPlan(const Scenario& scenario);
 
 constexpr int64_t NsPerSecond = 1000000000;

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/picture/png_file.h"
 #include "host/picture/screen_picture.h"
 
 namespace {

@@ -84,7 +84,7 @@ const EmulatedPc = (() => {
 
     // Keys typed into the page's own fields and buttons are theirs.
     function belongsToControl(target) {
-        return target instanceof Element && target.closest("input, textarea, select, button") !== null;
+        return target instanceof Element && target.closest("input, textarea, select, button, a, [role=button]") !== null;
     }
 
     // A key press passed on after loading lasts at least this long, so that

@@ -363,11 +363,6 @@ bool LoadConsoleFont(const std::string& path, Font8x16& font, std::string& error
 
 // ------------------------------------------------------------ drawing
 
-const std::array<uint32_t, 16> VgaPalette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
 std::vector<uint8_t> RenderScreen(const ScreenScan& screen, const Font8x16& font) {
     std::vector<uint8_t> rgb(static_cast<size_t>(ScreenWidth) * ScreenHeight * 3);
     uint8_t* pixel = rgb.data();

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/picture/vga_palette.h"
+
 constexpr int ScreenScanLines = 400;
 constexpr int ScreenColumns = 80;
 constexpr int GlyphWidth = 8;
@@ -40,10 +42,6 @@ struct Font8x16 {
 // cannot be read or is not such a font.
 bool LoadConsoleFont(const std::string& path, Font8x16& font, std::string& error,
                      std::vector<uint8_t>* missing = nullptr);
-
-// The 16 colours of the text modes as the BIOS sets the DAC for mode 3,
-// as 0xRRGGBB, indexed by attribute colour number.
-extern const std::array<uint32_t, 16> VgaPalette;
 
 // Draws the 400 scan lines with 8x16 glyphs: attribute bits 0-3 are the
 // foreground colour and bits 4-6 the background colour; a blinking cell

@@ -11,8 +11,6 @@ const char* const NoPictures = ": PNG pictures are not made in the web page; nfo
 
 }  // namespace
 
-const std::array<uint32_t, 16> VgaPalette = {};
-
 std::string DefaultConsoleFontPath() { return "the console font"; }
 
 bool LoadConsoleFont(const std::string& path, Font8x16&, std::string& error, std::vector<uint8_t>*) {

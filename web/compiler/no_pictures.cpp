@@ -25,3 +25,9 @@ bool WritePalettePng(const std::string& path, int, int, const std::vector<uint8_
     error = path + NoPictures;
     return false;
 }
+
+bool EncodePalettePng(int, int, const std::vector<uint8_t>&, const std::array<uint32_t, 16>&, std::string&,
+                      std::string& error) {
+    error = NoPictures + 2;
+    return false;
+}

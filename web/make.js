@@ -239,6 +239,8 @@
         link.click();
         link.remove();
         setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+        // The keys go back to the viewer.
+        canvas.focus();
     }
 
     // ------------------------------------------------------------ page

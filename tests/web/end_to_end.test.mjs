@@ -15,9 +15,9 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { fencedContext, findOnPath, launchChromium, loadPlaywright } from "./browser.mjs";
-import { CellHeight, measureCalibration, readLayout } from "./calibration.mjs";
+import { CellHeight, readLayout } from "./calibration.mjs";
 import { decodeRow, rowText } from "./cells.mjs";
-import { frameCount, framesSince, grabFrame, openPage, pageState, waitForScreen } from "./page_session.mjs";
+import { frameCount, framesSince, grabFrame, openPage, waitForCalibration, waitForScreen } from "./page_session.mjs";
 import { loadExpected, Views } from "./views.mjs";
 import { serveFolder } from "../../web/serve.mjs";
 
@@ -118,19 +118,7 @@ test("calibration: the page's DOSBox draws the calibration screen, and it is mea
         route.fulfill({ body: calibrationBundle, contentType: "application/zip" }));
     const { page } = await open(context);
     calibrationPage = page;
-    const deadline = Date.now() + 20000;
-    let why = "no frame yet";
-    while (calibration === undefined && Date.now() < deadline) {
-        try {
-            calibration = measureCalibration(await grabFrame(page), layout);
-        } catch (error) {
-            why = error.message;
-            await page.waitForTimeout(100);
-        }
-    }
-    if (calibration === undefined) {
-        assert.fail(`the calibration screen was not shown within 20 s (${await pageState(page)}): ${why}`);
-    }
+    calibration = await waitForCalibration(page, layout);
     const title = rowText(decodeRow(await grabFrame(page), calibration, layout.CalibrationTitleRow * CellHeight));
     assert.equal(title.trim(), "screen calibration", "the calibration screen's title, read with the measured glyphs");
     views = new Views(calibration, expected);

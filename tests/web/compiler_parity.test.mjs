@@ -8,22 +8,20 @@
 // nfo_compile) and TOLV_PROJECT_DOCUMENT (the project's document source).
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { blinkingDocument, brokenDocument, pageDocuments } from "./documents.mjs";
+import { requireEnvironment } from "./test_prerequisites.mjs";
+import { runInFolder } from "./tool_run.mjs";
 
-for (const name of ["TOLV_WEB_FOLDER", "TOLV_NFO_COMPILE", "TOLV_PROJECT_DOCUMENT"]) {
-    if (!process.env[name]) {
-        console.error(`web_compiler_parity: ${name} is not set; run the test through CTest (./test), which sets it`);
-        process.exit(1);
-    }
-}
-const Folder = process.env.TOLV_WEB_FOLDER;
-const Native = process.env.TOLV_NFO_COMPILE;
+const Environment = requireEnvironment("web_compiler_parity",
+    ["TOLV_WEB_FOLDER", "TOLV_NFO_COMPILE", "TOLV_PROJECT_DOCUMENT"]);
+const Folder = Environment.TOLV_WEB_FOLDER;
+const Native = Environment.TOLV_NFO_COMPILE;
 
 let work;
 let wasm;
@@ -59,19 +57,8 @@ let runs = 0;
 // returns for each {status, out, err, files: {name: bytes}} of the files
 // there afterwards.
 function runBoth(files, args) {
-    const folder = join(work, `native-${++runs}`);
-    rmSync(folder, { recursive: true, force: true });
-    mkdirSync(folder);
-    for (const { name, bytes } of files) {
-        writeFileSync(join(folder, name), bytes);
-    }
-    const ran = spawnSync(Native, args, { cwd: folder });
-    assert.equal(ran.error, undefined, `${Native} could not be run`);
-    const native = { status: ran.status, out: lines(ran.stdout.toString("utf8")),
-        err: lines(ran.stderr.toString("utf8")), files: {} };
-    for (const name of readdirSync(folder)) {
-        native.files[name] = readFileSync(join(folder, name));
-    }
+    const ran = runInFolder(Native, join(work, `native-${++runs}`), files, args);
+    const native = { status: ran.status, out: lines(ran.out), err: lines(ran.err), files: ran.written };
 
     const FS = wasm.FS;
     const memoryFolder = `/run${runs}`;

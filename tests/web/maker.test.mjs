@@ -13,39 +13,27 @@
 // source), and TOLV_WEB_MAKER_OUTPUT (a folder for the figures and the
 // picture).
 import assert from "node:assert/strict";
-import { spawnSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { fencedContext, findOnPath, launchChromium, loadPlaywright } from "./browser.mjs";
+import { fencedContext, loadPlaywright, serveAndLaunch } from "./browser.mjs";
 import { readLayout } from "./calibration.mjs";
 import { blinkingDocument, brokenDocument, pageDocuments } from "./documents.mjs";
-import { frameCount, framesSince, openPage, pageState, waitForCalibration } from "./page_session.mjs";
+import { frameCount, framesSince, openCalibration, openPage, pageState } from "./page_session.mjs";
+import { requireChromium, requireEnvironment } from "./test_prerequisites.mjs";
+import { runInFolder } from "./tool_run.mjs";
 import { Views } from "./views.mjs";
-import { serveFolder } from "../../web/serve.mjs";
 
 // ------------------------------------------------------------ prerequisites
-function fail(why) {
-    console.error(`web_maker_end_to_end: ${why}`);
-    process.exit(1);
-}
-
-const Environment = ["TOLV_WEB_FOLDER", "TOLV_WEB_NODE_MODULES", "TOLV_WEB_CALIBRATION", "TOLV_WEB_CALIBRATION_LAYOUT",
-    "TOLV_NFO_COMPILE", "TOLV_PROJECT_DOCUMENT", "TOLV_WEB_MAKER_OUTPUT"];
-for (const name of Environment) {
-    if (!process.env[name]) {
-        fail(`${name} is not set; run the test through CTest (./test), which sets it`);
-    }
-}
-const Folder = process.env.TOLV_WEB_FOLDER;
-const Native = process.env.TOLV_NFO_COMPILE;
-const Output = process.env.TOLV_WEB_MAKER_OUTPUT;
-const ChromiumPath = findOnPath("chromium");
-if (ChromiumPath === null) {
-    fail("chromium is not on PATH; install it with: apt-get install -y chromium");
-}
+const Test = "web_maker_end_to_end";
+const Environment = requireEnvironment(Test, ["TOLV_WEB_FOLDER", "TOLV_WEB_NODE_MODULES", "TOLV_WEB_CALIBRATION",
+    "TOLV_WEB_CALIBRATION_LAYOUT", "TOLV_NFO_COMPILE", "TOLV_PROJECT_DOCUMENT", "TOLV_WEB_MAKER_OUTPUT"]);
+const Folder = Environment.TOLV_WEB_FOLDER;
+const Native = Environment.TOLV_NFO_COMPILE;
+const Output = Environment.TOLV_WEB_MAKER_OUTPUT;
+const ChromiumPath = requireChromium(Test);
 const playwright = loadPlaywright(process.env.TOLV_WEB_NODE_MODULES);
 const layout = readLayout(process.env.TOLV_WEB_CALIBRATION_LAYOUT);
 const calibrationBundle = readFileSync(process.env.TOLV_WEB_CALIBRATION);
@@ -53,7 +41,7 @@ const calibrationBundle = readFileSync(process.env.TOLV_WEB_CALIBRATION);
 const Goals = { weightBytes: 2_500_000, firstFrameMs: 1500 };
 const ViewportRows = 23;
 
-let server;
+let served;  // the server and the browser
 let origin;
 let browser;
 let calibration;
@@ -65,15 +53,12 @@ const figures = { firstFrameMs: [] };
 
 before(async () => {
     work = mkdtempSync(join(tmpdir(), "web_maker_end_to_end-"));
-    const served = await serveFolder(Folder, 0);
-    server = served.server;
-    origin = new URL(served.url).origin;
-    browser = await launchChromium(playwright, ChromiumPath);
+    served = await serveAndLaunch(Folder, playwright, ChromiumPath);
+    ({ origin, browser } = served);
 });
 
 after(async () => {
-    await browser?.close();
-    server?.close();
+    await served?.close();
     if (work) {
         rmSync(work, { recursive: true, force: true });
     }
@@ -98,17 +83,8 @@ let nativeRuns = 0;
 // What nfo_compile writes with `args` in a folder holding `files`
 // ({name, bytes}): its status, standard error and the files it wrote.
 function runNative(files, args) {
-    const folder = join(work, `native-${++nativeRuns}`);
-    mkdirSync(folder);
-    for (const { name, bytes } of files) {
-        writeFileSync(join(folder, name), bytes);
-    }
-    const ran = spawnSync(Native, args, { cwd: folder });
-    const written = {};
-    for (const name of readdirSync(folder)) {
-        written[name] = readFileSync(join(folder, name));
-    }
-    return { status: ran.status, faults: ran.stderr.toString("utf8"), written };
+    const ran = runInFolder(Native, join(work, `native-${++nativeRuns}`), files, args);
+    return { status: ran.status, faults: ran.err, written: ran.written };
 }
 
 // The document's rows as the viewer carries them, from the tool's image,
@@ -231,13 +207,10 @@ async function checkViewer(page, document, options, mark) {
 
 // ------------------------------------------------------------ tests
 test("calibration: the page's DOSBox draws the calibration screen, and it is measured", async () => {
-    const context = await fencedContext(browser, origin, refused);
-    await context.route("**/tolv_nfo.jsdos", (route) =>
-        route.fulfill({ body: calibrationBundle, contentType: "application/zip" }));
-    const session = await openPage(context, `${origin}/index.html`);
-    sessions.push(session);
-    calibration = await waitForCalibration(session.page, layout);
-    await context.close();
+    const opened = await openCalibration(await fencedContext(browser, origin, refused), origin, calibrationBundle, layout);
+    sessions.push(opened.session);
+    calibration = opened.calibration;
+    await opened.session.page.context().close();
 });
 
 let lastViews;  // the views of the last document shown

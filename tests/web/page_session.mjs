@@ -106,3 +106,12 @@ export async function waitForCalibration(page, layout, timeoutMs = 20000) {
     } while (Date.now() < deadline);
     throw new Error(`the calibration screen was not shown within ${timeoutMs} ms (${await pageState(page)}): ${why}`);
 }
+
+// Opens the viewer page in `context` with the calibration bundle in place of
+// the viewer's, and measures the calibration screen; returns the session
+// (as openPage) and the calibration.
+export async function openCalibration(context, origin, bundle, layout) {
+    await context.route("**/tolv_nfo.jsdos", (route) => route.fulfill({ body: bundle, contentType: "application/zip" }));
+    const session = await openPage(context, `${origin}/index.html`);
+    return { session, calibration: await waitForCalibration(session.page, layout) };
+}

@@ -138,3 +138,13 @@ test("faults: the same messages, nothing written", () => {
         assert.notEqual(native.status, 0, `nfo_compile ${args.join(" ")} did not fail`);
     }
 });
+
+test("the page's compiler alone makes no PNG: --png is refused with a message, and nothing is written", () => {
+    const [document] = pageDocuments(process.env.TOLV_PROJECT_DOCUMENT);
+    const { native, page } = runBoth([document], ["--png=out.png", "--bin=out.bin", document.name]);
+    assert.equal(native.status, 0, "the tool made no picture");
+    assert.equal(page.status, 1, "the page's compiler did not refuse --png");
+    assert.ok(page.err.some((line) => line.includes("PNG pictures are not made in the web page")),
+        `what the page's compiler said: ${page.err.join(" | ")}`);
+    assert.deepEqual(Object.keys(page.files), [document.name], "files the page's compiler left");
+});

@@ -22,6 +22,7 @@ constexpr uint8_t CrtcStartAddressLow = 0x0D;
 constexpr uint8_t CrtcCursorHigh = 0x0E;
 constexpr uint8_t CrtcCursorLow = 0x0F;
 constexpr uint8_t CrtcVerticalRetraceEnd = 0x11;
+constexpr uint8_t CrtcOffset = 0x13;
 constexpr uint8_t CrtcLineCompare = 0x18;
 
 // Input Status #1: set while the monitor is in vertical retrace.
@@ -30,6 +31,8 @@ constexpr uint8_t VerticalRetraceBit = 0x08;
 // Overflow bit 4 holds Line Compare bit 8; Maximum Scan Line bit 6 holds bit 9.
 constexpr uint8_t OverflowLineCompare8 = 0x10;
 constexpr uint8_t MaximumScanLineLineCompare9 = 0x40;
+// Maximum Scan Line bits 0 to 4: the character height, minus one.
+constexpr uint8_t MaximumScanLineHeight = 0x1F;
 
 // Reads CRT controller register `index`; leaves the index port selecting it.
 uint8_t CrtcRead(uint8_t index);

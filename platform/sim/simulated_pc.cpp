@@ -18,7 +18,6 @@ constexpr uint16_t MonochromeInputStatus1Port = 0x3BA;
 constexpr uint16_t MiscOutputWritePort = 0x3C2;
 constexpr uint16_t MiscOutputReadPort = 0x3CC;
 constexpr uint16_t ColourCrtcBase = 0x3D4;
-constexpr uint8_t CharacterHeightMask = 0x1F;
 constexpr uint8_t OverflowVerticalDisplayEnd8 = 0x02;
 constexpr uint8_t OverflowVerticalDisplayEnd9 = 0x40;
 constexpr uint8_t CrtcVerticalDisplayEnd = 0x12;
@@ -331,7 +330,7 @@ void SimulatedPc::LoadRomFont(uint8_t al) {
         return;
     }
     uint8_t& maximumScanLine = CrtcRegisters[CrtcMaximumScanLine];
-    maximumScanLine = static_cast<uint8_t>((maximumScanLine & ~CharacterHeightMask) | (height - 1));
+    maximumScanLine = static_cast<uint8_t>((maximumScanLine & ~MaximumScanLineHeight) | (height - 1));
     uint8_t overflow = CrtcRegisters[CrtcOverflow];
     int displayedLines = CrtcRegisters[CrtcVerticalDisplayEnd] + ((overflow & OverflowVerticalDisplayEnd8) << 7) +
                          ((overflow & OverflowVerticalDisplayEnd9) << 3) + 1;

@@ -14,10 +14,8 @@ constexpr uint16_t SplitOff = 400;
 constexpr uint16_t SplitOn = 368;
 constexpr uint16_t CursorShown = 0x0C0D;
 constexpr int LastViewOffset = DocumentBytes - ViewportBytes;
-constexpr uint8_t CharacterHeightMask = 0x1F;
 constexpr uint8_t SixteenLineFont = 0x0F;
 constexpr uint8_t OffsetOf80Columns = 0x28;
-constexpr uint8_t CrtcOffset = 0x13;
 
 }  // namespace
 
@@ -129,7 +127,7 @@ void RunChecker::OnFrame(const std::array<uint8_t, CrtcRegisterCount>& crtc, con
     uint16_t start = DisplayStartOf(crtc);
     bool viewing = State != Slide::Reset && FirstViewWritten && !(State != Slide::Hidden && lc == LineCompareModeValue);
     if (viewing) {
-        if (start != DocumentPageStart || (crtc[CrtcMaximumScanLine] & CharacterHeightMask) != SixteenLineFont ||
+        if (start != DocumentPageStart || (crtc[CrtcMaximumScanLine] & MaximumScanLineHeight) != SixteenLineFont ||
             crtc[CrtcOffset] != OffsetOf80Columns) {
             Fail(ns, "the display does not show the document page in whole 80-column rows of 16 scan lines");
         } else {

@@ -73,8 +73,8 @@ FarPointer IgnoringHandler() {
     return {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&BreakIgnored)), codeSegment};
 }
 
+// DOS does not come back from this service, so nothing needs keeping.
 void ExitToDos(uint8_t code) {
-    Registers registers = {static_cast<uint16_t>(DosExit | code), 0, 0, 0, 0};
-    DosCall(registers);
+    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(DosExit | code)) : "memory");
     __builtin_unreachable();
 }

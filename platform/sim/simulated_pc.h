@@ -123,8 +123,8 @@ public:
     void SetCommandTail(const std::string& tail);
     // The screen the program starts on, as the shell left it: the BIOS
     // mode set of `mode`, then, unless `fontLoad` is 0, the font load of
-    // interrupt 10h with AX = fontLoad (1112h: 50 rows, as MODE CON
-    // LINES=50 leaves it).
+    // interrupt 10h with AX = fontLoad (FiftyRowsFontLoad: 50 rows, as MODE
+    // CON LINES=50 leaves it).
     void SetStartMode(uint8_t mode, uint16_t fontLoad = 0);
     void SetCursor(uint8_t column, uint8_t row);       // both from 1
     void SetCursorShape(uint16_t shape);

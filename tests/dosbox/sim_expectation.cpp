@@ -44,7 +44,7 @@ Expectation RunOnSimulatedPc(const Scenario& scenario) {
     SimulatedPc pc;
     PrepareLikeDosbox(pc);
     if (scenario.StartMode != 3 || scenario.StartFiftyRows) {
-        pc.SetStartMode(scenario.StartMode);
+        pc.SetStartMode(scenario.StartMode, scenario.StartFiftyRows ? FiftyRowsFontLoad : 0);
     }
     pc.SetCommandTail(scenario.CommandTail);
     pc.RecordFrames(true);

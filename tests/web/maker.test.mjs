@@ -285,6 +285,25 @@ test("the file picker takes a document as the drop area does", async () => {
     await checkViewer(page, document, [], mark);
 });
 
+test("a file dropped while the last one's viewer still loads replaces it", async () => {
+    assert.ok(maker, "needs the page");
+    const { page } = maker;
+    const documents = pageDocuments(process.env.TOLV_PROJECT_DOCUMENT);
+    const [first] = documents.filter(({ name }) => name === "long.xb");
+    const [second] = documents.filter(({ name }) => name === "colours.ans");
+    const mark = await frameCount(page);
+    await dropFile(page, first);
+    await page.waitForFunction(() => document.getElementById("message").textContent !== "", null, { timeout: 10000 });
+    await dropFile(page, second);
+    await checkViewer(page, second, [], mark);
+    // Nothing of the first one's viewer comes back.
+    const firstViews = viewsOf(first, []);
+    const settled = await frameCount(page);
+    await page.waitForTimeout(1500);
+    const strays = (await framesSince(page, settled)).filter((frame) => firstViews.positionOf(frame, 1) !== null);
+    assert.equal(strays.length, 0, `${strays.length} frames showed rows of ${first.name} after ${second.name} ran`);
+});
+
 test("the folder's weight, compiler included", () => {
     let bytes = 0;
     let files = 0;

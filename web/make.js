@@ -258,7 +258,7 @@
 
     // The choices the compiler offers, from its own usage.
     loadCompiler().then(({ options }) => {
-        blinkSelect.append(new Option("refuse them (the compiler says where they are)", ""));
+        blinkSelect.append(new Option("as the compiler decides (it says where a choice is needed)", ""));
         for (const { value, description } of options.blink) {
             blinkSelect.append(new Option(`${value}: ${description}`, value));
         }

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/bios.h"
 #include "platform/vga.h"
 
 namespace {
@@ -44,8 +45,9 @@ Expectation RunOnSimulatedPc(const Scenario& scenario) {
     SimulatedPc pc;
     PrepareLikeDosbox(pc);
     if (scenario.StartMode != 3 || scenario.StartFiftyRows) {
-        pc.SetStartMode(scenario.StartMode);
+        pc.SetStartMode(scenario.StartMode, scenario.StartFiftyRows ? VideoCharacterGenerator | LoadRomFont8x8 : 0);
     }
+    pc.SetBreakChecking(scenario.BreakChecking);
     pc.SetCommandTail(scenario.CommandTail);
     pc.RecordFrames(true);
     pc.SetTimeLimit(scenario.EndNs + RunAfterEndNs);

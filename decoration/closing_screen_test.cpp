@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "control/carried_block.h"
+
 #include <string>
 #include <vector>
 
@@ -17,7 +19,8 @@ struct ClosingMachine : testing::Test {
     SimulatedPc Pc;
     void SetUp() override {
         SetActivePc(&Pc);
-        ResetProgramState();
+        LoadProgram(Pc);
+        TakeCarriedBlock();
         NormalAttribute = 0x07;
         CurrentAttribute = 0x4E;
         for (uint16_t offset = 0; offset < TextMemoryBytes; offset += 2) {

@@ -70,6 +70,7 @@ TEST(StatusBar, SlidesInAndOutOneScanLinePerRetrace) {
 TEST(StatusBar, RevealLeavesTheSplitAt368) {
     SimulatedPc pc;
     SetActivePc(&pc);
+    LoadProgram(pc);
     RevealStatusBar();
     SetActivePc(nullptr);
     EXPECT_EQ(pc.Crtc(0x18), 0x70);
@@ -169,6 +170,7 @@ TEST(StatusBar, FramesOfTheSlides) {
 TEST(StatusBar, RowsAsDrawn) {
     SimulatedPc pc;
     SetActivePc(&pc);
+    LoadProgram(pc);
     RevealStatusBar();
     SetActivePc(nullptr);
     DisplaySnapshot display = pc.Display();

@@ -32,6 +32,16 @@ void PortOut(uint16_t port, uint8_t value);
 // `offset`, as one block move. Called by the viewport and the text writer.
 void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
 
+// Copies `count` bytes of the carried document, from its byte `offset` on,
+// to `destination` in program memory, as one block move. The caller keeps
+// offset + count within the document. Called by the viewport.
+void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count);
+
+// The carried block that the viewer file carries for this viewer (its
+// layout is in control/carried_block.h), in program memory; the same bytes
+// for the whole run. Read by the run sequence and the decoration.
+const uint8_t* CarriedBlock();
+
 // BIOS video service, interrupt 10h. Called by the console runtime and the
 // cursor shape procedure of the run sequence.
 void VideoBios(Registers& registers);

@@ -9,6 +9,7 @@
 
 #include "control/navigation.h"
 #include "document/viewport.h"
+#include "platform/sim/monitor.h"
 #include "tests/support/sim_test_support.h"
 
 namespace {
@@ -168,3 +169,34 @@ TEST(RunSequence, SwitchSlowsEveryRowMove) {
 }
 
 }  // namespace
+
+// A document of any length from one row to one segment: the first view
+// shows its first 25 rows (padded ones too), End its last 23, Home its
+// first 23 again, and the run ends as with the project's own.
+TEST(RunSequence, AnyLengthFirstViewEndAndHome) {
+    for (int rows : {1, 24, 26, 409}) {
+        SimulatedPc pc;
+        const std::vector<uint8_t> document = NumberedDocument(rows);
+        LoadDocument(pc, document);
+        pc.RecordFrames(true);
+        pc.Keys().Tap(KeyEnd, 2 * Seconds, 20 * Ms);
+        pc.Keys().Tap(KeyHome, 3 * Seconds, 20 * Ms);
+        RunOutcome outcome = RunViewerUntilEsc(pc, 4 * Seconds);
+        ASSERT_TRUE(outcome.Exited) << rows << ": " << outcome.Why;
+        EXPECT_EQ(pc.ExitCode(), 0);
+        auto page = [&](int64_t at, size_t bytes) {
+            const DisplaySnapshot* frame = FrameShownAt(pc.Frames(), at);
+            return std::vector<uint8_t>(frame->Text.begin() + DocumentPageOffset,
+                                        frame->Text.begin() + DocumentPageOffset + static_cast<long>(bytes));
+        };
+        auto part = [&](size_t from, size_t bytes) {
+            return std::vector<uint8_t>(document.begin() + static_cast<long>(from),
+                                        document.begin() + static_cast<long>(from + bytes));
+        };
+        const size_t last = document.size() - ViewportBytes;
+        EXPECT_EQ(page(1 * Seconds, FullPageBytes), part(0, FullPageBytes)) << rows << " rows: first view";
+        EXPECT_EQ(page(2500 * Ms, ViewportBytes), part(last, ViewportBytes)) << rows << " rows: End";
+        EXPECT_EQ(page(3500 * Ms, ViewportBytes), part(0, ViewportBytes)) << rows << " rows: Home";
+        EXPECT_EQ(page(3500 * Ms, FullPageBytes).back(), document[FullPageBytes - 1]) << "rows 24-25 as first shown";
+    }
+}

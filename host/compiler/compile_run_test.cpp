@@ -6,6 +6,7 @@
 #include "host/compiler/compiler_test_support.h"
 #include "host/compiler/document_source.h"
 #include "host/picture/screen_picture.h"
+#include "host/viewer_file/viewer_exe.h"
 
 namespace {
 
@@ -153,6 +154,31 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFaultCase{"SourceFault", "doc.txt", "{0F}ok\n{0F}\xE2\x82\xAC\n", {}, ":2:5: character U+20AC has no code page 437 form"},
         ToolFaultCase{"ForcedFormat", "doc.txt", "{0F}ok\n", {"--format=xbin"}, ": byte 0: expected an XBin file"}),
     [](const testing::TestParamInfo<ToolFaultCase>& info) { return info.param.Name; });
+
+// --exe writes a viewer for one row to one segment, each carried at its own
+// length (a page at least); one row more than the segment holds is refused
+// with the count and the limit, and nothing is written.
+TEST(CompileRun, ExeOfAnyLengthUpToASegment) {
+    for (const auto& [rows, carried] : {std::pair<int, size_t>{1, 4000}, {129, 20640}, {409, 65440}}) {
+        TestDirectory dir;
+        const std::string art = dir.Write("art.nfo", Lines(rows));
+        const CompileResult result = RunTool({"--exe=" + dir.File("VIEWER.EXE"), art});
+        ASSERT_EQ(result.Status, 0) << result.Faults;
+        const std::string exe = ReadFileBytes(dir.File("VIEWER.EXE"));
+        CarriedData read;
+        std::string fault;
+        ASSERT_TRUE(ReadViewerExe(std::vector<uint8_t>(exe.begin(), exe.end()), read, fault)) << fault;
+        EXPECT_EQ(read.Document.size(), carried) << rows;
+        EXPECT_EQ(read.Document[0], 'l') << rows;
+    }
+    TestDirectory dir;
+    const std::string art = dir.Write("art.nfo", Lines(410));
+    const CompileResult result = RunTool({"--exe=" + dir.File("VIEWER.EXE"), art});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Faults, art + ": the document has 410 rows; the viewer carries at most 409 (65440 bytes, what "
+                                   "one 64 KiB segment holds)\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"art.nfo"});
+}
 
 TEST(CompileRun, AMissingFileIsNamed) {
     const CompileResult result = RunTool({"/no/such/art.ans"});

@@ -217,7 +217,8 @@ void SimulatedPc::TextMove(uint16_t offset, const uint8_t* source, uint16_t coun
 }
 
 // The program's copy within its own memory: no cost on the clock.
-void SimulatedPc::DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) const {
+void SimulatedPc::DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) {
+    Record(TraceKind::DocumentMove, offset, count);
     if (offset + count > Document.size()) {
         throw std::out_of_range("the program read bytes " + std::to_string(offset) + " to " +
                                 std::to_string(offset + count) + " of a " + std::to_string(Document.size()) +

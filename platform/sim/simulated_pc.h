@@ -46,6 +46,7 @@ enum class TraceKind {
     CrtcWrite,   // Number = register index, Value = register after the write
     Interrupt,   // Number = vector, Value = AX, then BX, CX, DX as passed
     TextMove,    // Number = text memory offset, Value = byte count
+    DocumentMove,  // Number = document offset, Value = byte count
     HoldBreak,   // the program made Ctrl-Break and Ctrl-C harmless
     BreakIgnored,  // a Ctrl-Break or Ctrl-C arrived while held
     Exit,        // Value = exit code
@@ -133,7 +134,7 @@ public:
     void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
     // Throws std::out_of_range for a range past the document's end, which
     // a DOS program would read as whatever memory lies there.
-    void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) const;
+    void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count);
     const uint8_t* CarriedBlock() const { return Carried.data(); }
     void VideoBios(Registers& registers);
     void KeyboardBios(Registers& registers);

@@ -24,10 +24,14 @@ int32_t Bound(int32_t value) {
 // StayPut. A row move stays put at its bound; a page step's move tests its
 // bound afresh each time, goes row by row while a whole page of room
 // remains and jumps to the limit once less remains.
+//
+// Each bound is its difference taken as a 16-bit unsigned value (the cast)
+// and compared with the 32-bit signed view position. With PageBytes at most
+// FullPageBytes no difference is negative, so none wraps.
 constexpr int32_t StayPut = -1;
 
 int32_t RowUp() {
-    return ViewPosition >= Bound(RowBytes) ? ViewPosition - RowBytes : StayPut;
+    return ViewPosition >= RowBytes ? ViewPosition - RowBytes : StayPut;
 }
 
 int32_t RowDown() {
@@ -35,7 +39,7 @@ int32_t RowDown() {
 }
 
 int32_t PageRowUp() {
-    return ViewPosition >= Bound(PageBytes) ? ViewPosition - PageBytes / PageStepCount : 0;
+    return ViewPosition >= PageBytes ? ViewPosition - PageBytes / PageStepCount : 0;
 }
 
 int32_t PageRowDown() {

@@ -9,11 +9,14 @@ const char* const CompileUsage =
     "Reads DOCUMENT (document source, plain text, ANSI art, BIN or XBin) and writes the\n"
     "viewer's image of it; without IMAGE.cpp or an export it checks the document.\n"
     "  --exe=FILE       write a DOS viewer for DOCUMENT (needs nothing but this tool)\n"
+    "  --texts=FILE     the viewer's bar title and closing lines, from a UTF-8 texts file\n"
     "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, bin or xbin\n"
     "                   (otherwise told from its name and content)\n"
     "  --blink=keep     keep attributes with bit 7 set: they blink on the viewer's screen\n"
     "  --blink=fold     clear bit 7: those cells get the dark background\n"
     "                   (otherwise such an attribute is refused)\n"
+    "  --strict-lf      ANSI art: LF moves one row down, as ANSI.SYS does, in every file\n"
+    "                   (otherwise, in a file with no CR at all, LF starts a new line)\n"
     "  --bin=FILE       export a BIN screen dump with a SAUCE record\n"
     "  --png=FILE       export a picture of the whole document, 8x16 pixels a cell\n"
     "  --font=FILE      8x16 console font (PSF) for the picture\n"
@@ -55,7 +58,7 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
                 error = "--blink=" + value + ": expected --blink=keep or --blink=fold";
                 return false;
             }
-        } else if (Value(argument, "--exe=", options.Exe) ||
+        } else if (Value(argument, "--exe=", options.Exe) || Value(argument, "--texts=", options.Texts) ||
                    Value(argument, "--bin=", options.BinExport) ||
                    Value(argument, "--png=", options.PngExport) ||
                    Value(argument, "--terminal=", options.TerminalExport) ||
@@ -64,6 +67,8 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
                 error = std::string(argument) + ": expected a file name after =";
                 return false;
             }
+        } else if (argument == "--strict-lf") {
+            options.StrictLineFeeds = true;
         } else if (argument == "--quiet") {
             options.Quiet = true;
         } else if (argument == "--help") {
@@ -78,6 +83,10 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
         error = positional.empty() ? "no document named" : "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named";
         return false;
     }
+    if (!options.Texts.empty() && options.Exe.empty()) {
+        error = "--texts=" + options.Texts + ": only a viewer carries texts; name it with --exe=FILE";
+        return false;
+    }
     options.Document = positional[0];
     if (positional.size() > 1) options.ImageSource = positional[1];
     if (positional.size() > 2) options.ImageBytes = positional[2];
@@ -85,7 +94,7 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
     for (const std::string* path : {&options.ImageSource, &options.ImageBytes, &options.Exe, &options.BinExport,
                                     &options.PngExport, &options.TerminalExport}) {
         if (path->empty() || *path == "-") continue;
-        if (*path == options.Document || !outputs.insert(*path).second) {
+        if (*path == options.Document || *path == options.Texts || !outputs.insert(*path).second) {
             error = *path + ": named for two of the files read and written";
             return false;
         }

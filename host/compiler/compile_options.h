@@ -19,8 +19,10 @@ struct CompileOptions {
     std::string ImageSource;  // IMAGE.cpp, or empty
     std::string ImageBytes;   // IMAGE.bin, or empty
     std::string Exe;          // --exe, a viewer file
+    std::string Texts;        // --texts, the viewer's own texts, or empty
     std::optional<DocumentFormat> Format;  // named with --format, else detected
     BlinkBit Blink = BlinkBit::Refuse;
+    bool StrictLineFeeds = false;  // --strict-lf
     std::string BinExport;       // --bin
     std::string PngExport;       // --png
     std::string TerminalExport;  // --terminal; "-" for standard output

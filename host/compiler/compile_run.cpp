@@ -11,6 +11,7 @@
 #include "host/compiler/screen_width.h"
 #include "host/compiler/terminal_export.h"
 #include "host/picture/screen_picture.h"
+#include "host/viewer_file/texts_file.h"
 #include "host/viewer_file/viewer_exe.h"
 
 namespace {
@@ -99,12 +100,27 @@ CompileResult RunCompiler(const CompileOptions& options) {
 
     std::string bytes;
     std::string error;
+    ViewerTexts texts = ProjectTexts();
+    if (!options.Texts.empty()) {
+        std::string textsBytes;
+        if (!ReadWhole(options.Texts, textsBytes, error) ||
+            !ReadTextsFile(options.Texts, textsBytes, texts, error)) {
+            return fail(error);
+        }
+    }
     if (!ReadWhole(path, bytes, error)) return fail(error);
     const DocumentFormat format = options.Format ? *options.Format : DetectFormat(path, bytes);
     ImportedDocument document;
     ImportFault importFault;
-    if (!ImportDocument(bytes, format, document, importFault)) {
+    ImportChoices choices;
+    choices.StrictLineFeeds = options.StrictLineFeeds;
+    if (!ImportDocument(bytes, format, document, importFault, choices)) {
         return fail(DescribeFault(path, importFault) + " (read as " + FormatDescription(format) + ")");
+    }
+    if (document.Cells.Rows() == 0) {
+        return fail(path + (bytes.empty() ? ": the file is empty: there is nothing to show"
+                                          : std::string(": nothing is drawn: no row to show (read as ") +
+                                                FormatDescription(format) + ")"));
     }
     note(std::string(FormatDescription(format)) + ", " + std::to_string(document.Cells.Width()) + " x " +
          std::to_string(document.Cells.Rows()) + " cells" +
@@ -124,6 +140,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
     }
 
     OutputFiles outputs;
+    outputs.AddInput(path);
     if (options.ChecksImage()) {
         std::vector<uint8_t> image;
         std::vector<std::string> imageNotes;
@@ -136,7 +153,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
         if (!options.Exe.empty()) {
             CarriedData carried;
             std::vector<uint8_t> exe;
-            if (!MakeCarriedData(image, ProjectTexts(), false, carried, error) ||
+            if (!MakeCarriedData(image, texts, false, carried, error) ||
                 !MakeViewerExe(BuiltViewerTemplate(), carried, exe, error)) {
                 return fail(options.Exe + ": " + error);
             }
@@ -147,10 +164,10 @@ CompileResult RunCompiler(const CompileOptions& options) {
         outputs.Add(options.BinExport, EncodeBinWithSauce(cells, document.IceColours, document.Sauce));
     }
     if (!options.PngExport.empty()) {
-        if (cells.Rows() == 0) return fail(path + ": the document has no rows to draw");
         Font8x16 font;
         const std::string fontPath = options.Font.empty() ? DefaultConsoleFontPath() : options.Font;
         if (!LoadConsoleFont(fontPath, font, error)) return fail(error);
+        outputs.AddInput(fontPath);
         if (document.IceColours && HasBit7(cells)) {
             note("the picture draws bit 7 as the viewer's screen does, in the dark background");
         }

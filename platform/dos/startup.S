@@ -5,17 +5,54 @@
 // image (at ImageParagraphs); they belong above the uninitialised data and
 // the stack (at CarriedParagraph), which share the image's 64 KiB segment
 // at fixed addresses. The header's stack lies at the top of the memory DOS
-// gives, above everything loaded and above every destination, so that an
-// interrupt during the start-up touches nothing of it. The move is
+// gives, above everything loaded, so that the processor check and any
+// interrupt before the move touch none of the loaded bytes. The move is
 // backwards, highest bytes first, since every destination lies above its
-// source, in chunks of 32 KiB that each fit one segment; interrupts are off
-// while it runs, as the moved bytes overwrite the header's stack at the
-// end. Then CS = DS = ES = SS, with the program's own stack below the
-// carried block.
+// source, in chunks of 32 KiB that each fit one segment; it runs with
+// interrupts off and no stack in use, as its first destinations may cover
+// the header's stack. Then CS = DS = ES = SS, with the program's own stack
+// below the carried block.
     .code16
     .section .startup,"ax"
     .globl _start
 _start:
+    // The compiled code needs a 386: test the processor first, in 8086
+    // instructions only (the assembler refuses any other here).
+    .arch i8086
+    pushf                           // FLAGS as DOS gave them, for afterwards
+    // An 8086 or 186 keeps FLAGS bits 12-15 set whatever is loaded.
+    pushf
+    popw %ax
+    andw $0x0FFF, %ax
+    pushw %ax
+    popf
+    pushf
+    popw %ax
+    andw $0xF000, %ax
+    cmpw $0xF000, %ax
+    je TooOldProcessor
+    // A 286 in real mode keeps them clear whatever is loaded; a 386 lets
+    // at least the nested-task bit (14) change, also in virtual 8086 mode.
+    orw $0xF000, %ax
+    pushw %ax
+    popf
+    pushf
+    popw %ax
+    testw $0xF000, %ax
+    jnz ProcessorIsEnough
+TooOldProcessor:
+    pushw %cs
+    popw %ds
+    movw $TooOldText, %dx
+    movb $0x09, %ah                 // DOS: write a $-terminated string
+    int $0x21
+    movw $0x4C01, %ax               // DOS: end the program, exit code 1
+    int $0x21
+TooOldText:
+    .ascii "TOLV_NFO needs a 386 or later processor.\r\n$"
+    .arch generic32
+ProcessorIsEnough:
+    popf
     movw %ds, %bp                       // the PSP
     movw %cs, %ax
     movw %ax, %ds
@@ -88,7 +125,7 @@ _start:
     xorl %ebp, %ebp
     calll ProgramEntry
     // ProgramEntry ends the program through ExitToDos; this is a backstop.
-    movw $0x4C00, %ax
+    movw $0x4C00, %ax               // DOS: end the program, exit code 0
     int $0x21
 
 // Ctrl-Break (interrupt 1Bh) and Ctrl-C (interrupt 23h) land here while the

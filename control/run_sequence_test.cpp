@@ -9,6 +9,7 @@
 #include "control/navigation.h"
 #include "decoration/status_bar.h"
 #include "document/viewport.h"
+#include "host/picture/monitor_picture.h"
 #include "host/viewer_file/texts_file.h"
 #include "platform/sim/monitor.h"
 #include "platform/vga.h"
@@ -320,4 +321,46 @@ TEST(RunSequence, OwnTextsOnTheBarAndTheClosingScreen) {
     EXPECT_EQ(cells(end, 5, 1, 22), "Tolv_Nfo.Exe /TOLV if ");
     EXPECT_EQ(pc.CursorRow(), 7);
     EXPECT_EQ(pc.CursorColumn(), 1);
+}
+
+// A viewer whose carried block asks for 16 background colours switches
+// blink off before the first view, so the monitor shows bit 7 as a bright
+// background all through; the closing screen's mode set gives blink back.
+TEST(RunSequence, BrightBackgroundsWhileViewingAndBlinkBackAtExit) {
+    SimulatedPc pc;
+    std::vector<uint8_t> document = NumberedDocument(40);
+    document[1] = 0xC7;  // row 1, column 1: light grey on bright red
+    LoadDocument(pc, document, ProjectTexts(), true);
+    pc.RecordFrames(true);
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    const std::vector<TraceEvent>& trace = pc.Trace();
+    const auto at = [&](TraceKind kind, uint16_t number, uint16_t value) {
+        return std::find_if(trace.begin(), trace.end(), [&](const TraceEvent& e) {
+                   return e.Kind == kind && e.Number == number && e.Value == value;
+               }) - trace.begin();
+    };
+    const auto blinkOff = at(TraceKind::Interrupt, 0x10, 0x1003);
+    ASSERT_LT(blinkOff, static_cast<long>(trace.size()));
+    EXPECT_EQ(trace[blinkOff].Bx, 0x0000);
+    EXPECT_LT(blinkOff, at(TraceKind::CrtcWrite, CrtcStartAddressHigh, 0x08)) << "before the first view";
+    const DisplaySnapshot* viewing = FrameShownAt(pc.Frames(), 1900 * Ms);
+    ASSERT_NE(viewing, nullptr);
+    EXPECT_FALSE(viewing->Blinks());
+    const ScreenScan scan = ScanOf(*viewing);
+    EXPECT_TRUE(scan[0].BrightBackgrounds);
+    EXPECT_EQ(scan[0].Cells[1], 0xC7);
+    EXPECT_EQ(viewing->Background(0xC7), 0x0C);
+    EXPECT_TRUE(pc.Display().Blinks()) << "blink is back after the closing screen";
+    EXPECT_EQ(pc.AttributeMode(), Mode3AttributeMode);
+}
+
+// The project's own viewer leaves blink as it is.
+TEST(RunSequence, TheProjectsViewerLeavesBlinkAlone) {
+    SimulatedPc pc;
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    for (const TraceEvent& event : EventsOf(pc, TraceKind::Interrupt)) {
+        EXPECT_NE(event.Value, 0x1003);
+    }
 }

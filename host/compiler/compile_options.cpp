@@ -14,7 +14,9 @@ const char* const CompileUsage =
     "                   (otherwise told from its name and content)\n"
     "  --blink=keep     keep attributes with bit 7 set: they blink on the viewer's screen\n"
     "  --blink=fold     clear bit 7: those cells get the dark background\n"
-    "                   (otherwise such an attribute is refused)\n"
+    "  --blink=ice      bit 7 a bright background: the viewer switches the VGA to 16\n"
+    "                   background colours (the default for --exe of a document whose\n"
+    "                   SAUCE record has the iCE flag; otherwise such an attribute is refused)\n"
     "  --strict-lf      ANSI art: LF moves one row down, as ANSI.SYS does, in every file\n"
     "                   (otherwise, in a file with no CR at all, LF starts a new line)\n"
     "  --bin=FILE       export a BIN screen dump with a SAUCE record\n"
@@ -54,10 +56,13 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
                 options.Blink = BlinkBit::Keep;
             } else if (value == "fold") {
                 options.Blink = BlinkBit::Fold;
+            } else if (value == "ice") {
+                options.Blink = BlinkBit::Ice;
             } else {
-                error = "--blink=" + value + ": expected --blink=keep or --blink=fold";
+                error = "--blink=" + value + ": expected --blink=keep, --blink=fold or --blink=ice";
                 return false;
             }
+            options.BlinkNamed = true;
         } else if (Value(argument, "--exe=", options.Exe) || Value(argument, "--texts=", options.Texts) ||
                    Value(argument, "--bin=", options.BinExport) ||
                    Value(argument, "--png=", options.PngExport) ||

@@ -22,6 +22,7 @@ struct CompileOptions {
     std::string Texts;        // --texts, the viewer's own texts, or empty
     std::optional<DocumentFormat> Format;  // named with --format, else detected
     BlinkBit Blink = BlinkBit::Refuse;
+    bool BlinkNamed = false;  // --blink given (else iCE colours choose Ice for --exe)
     bool StrictLineFeeds = false;  // --strict-lf
     std::string BinExport;       // --bin
     std::string PngExport;       // --png

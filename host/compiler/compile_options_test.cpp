@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"NoDocument", {"--quiet"}, "no document named"},
         UsageCase{"TooManyNames", {"a", "b", "c", "d"}, "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named"},
         UsageCase{"UnknownFormat", {"--format=pcb", "a"}, "--format=pcb: the formats are source, text, ansi, bin and xbin"},
-        UsageCase{"UnknownBlink", {"--blink=yes", "a"}, "--blink=yes: expected --blink=keep or --blink=fold"},
+        UsageCase{"UnknownBlink", {"--blink=yes", "a"}, "--blink=yes: expected --blink=keep, --blink=fold or --blink=ice"},
         UsageCase{"EmptyFileName", {"--png=", "a"}, "--png=: expected a file name after ="},
         UsageCase{"UnknownOption", {"--colour", "a"}, "--colour: no such option"},
         UsageCase{"SameFileTwice", {"a", "b.cpp", "--png=b.cpp"}, "b.cpp: named for two of the files read and written"},

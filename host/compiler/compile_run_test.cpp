@@ -7,6 +7,7 @@
 #include "host/compiler/compiler_test_support.h"
 #include "host/compiler/document_source.h"
 #include "host/picture/screen_picture.h"
+#include "control/carried_block.h"
 #include "host/viewer_file/viewer_exe.h"
 
 namespace {
@@ -266,6 +267,36 @@ TEST(CompileRun, ExeWithTheGroupsOwnTexts) {
     EXPECT_EQ(refused.Status, 1);
     EXPECT_EQ(refused.Faults.substr(0, bad.size() + 5), bad + ":2:9:") << refused.Faults;
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"OWN.EXE", "art.nfo", "bad.txt", "texts.txt"}));
+}
+
+// An iCE colour document (the SAUCE record's flag) makes a viewer with 16
+// background colours, bit 7 kept; --blink=ice asks for it for any document.
+// Without --exe the flag changes nothing: bit 7 is refused as before.
+TEST(CompileRun, IceColoursMakeAViewerWithBrightBackgrounds) {
+    TestDirectory dir;
+    const std::string ice = dir.Write("ice.ans", WithSauce("ab" + Esc + "5;41mc", AnsiSauce(80, 0x01)));
+    const std::string plain = dir.Write("plain.ans", "ab" + Esc + "5;41mc");
+    auto carried = [&](const std::vector<std::string>& arguments) {
+        CarriedData read;
+        const CompileResult result = RunTool(arguments);
+        EXPECT_EQ(result.Status, 0) << result.Faults;
+        const std::string exe = ReadFileBytes(arguments[arguments.size() - 2].substr(6));
+        std::string fault;
+        EXPECT_TRUE(ReadViewerExe(std::vector<uint8_t>(exe.begin(), exe.end()), read, fault)) << fault;
+        return read;
+    };
+    const CarriedData fromSauce = carried({"--exe=" + dir.File("ICE.EXE"), ice});
+    ASSERT_FALSE(fromSauce.Block.empty());
+    EXPECT_EQ(fromSauce.Block[CarriedFlagsAt], BackgroundIntensityFlag);
+    EXPECT_EQ(fromSauce.Document[5], 0xC7) << "bit 7 kept";
+    const CarriedData asked = carried({"--blink=ice", "--exe=" + dir.File("ASKED.EXE"), plain});
+    ASSERT_FALSE(asked.Block.empty());
+    EXPECT_EQ(asked.Block[CarriedFlagsAt], BackgroundIntensityFlag);
+    const CarriedData folded = carried({"--blink=fold", "--exe=" + dir.File("FOLD.EXE"), ice});
+    ASSERT_FALSE(folded.Block.empty());
+    EXPECT_EQ(folded.Block[CarriedFlagsAt], 0);
+    EXPECT_EQ(folded.Document[5], 0x47);
+    EXPECT_EQ(RunTool({ice, dir.File("image.cpp")}).Status, 1) << "the image alone refuses bit 7 as before";
 }
 
 TEST(CompileRun, AMissingFileIsNamed) {

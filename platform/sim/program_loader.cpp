@@ -13,8 +13,8 @@
 CarriedData BuiltCarriedData() {
     CarriedData carried;
     std::string fault;
-    MakeCarriedData(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes), ProjectTexts(), false,
-                    carried, fault);
+    MakeCarriedData(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes), ProjectTexts(),
+                    DocumentImageBrightBackgrounds, carried, fault);
     return carried;
 }
 

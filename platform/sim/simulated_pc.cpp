@@ -97,6 +97,7 @@ DisplaySnapshot SimulatedPc::Display() const {
     snapshot.TimeNs = NowNs;
     snapshot.Crtc = CrtcRegisters;
     snapshot.Text = Text;
+    snapshot.AttributeMode = AttributeModeValue;
     return snapshot;
 }
 
@@ -236,6 +237,7 @@ void SimulatedPc::SetMode3(bool clearMemory) {
     Mode = 3;
     CrtcRegisters = Mode3Crtc;
     CrtcIndex = 0;
+    AttributeModeValue = Mode3AttributeMode;
     if (clearMemory) {
         for (size_t i = 0; i < TextMemoryBytes; i += 2) {
             Text[i] = BlankCell & 0xFF;
@@ -309,6 +311,13 @@ void SimulatedPc::VideoBios(Registers& r) {
         r.Ax = static_cast<uint16_t>((Text[at + 1] << 8) | Text[at]);
         break;
     }
+    case 0x10:
+        // Subfunction 03h: BL = 0 bright backgrounds, BL = 1 blink.
+        if ((r.Ax & 0xFF) == 0x03 && (r.Bx & 0xFF) <= 1) {
+            AttributeModeValue = static_cast<uint8_t>((AttributeModeValue & ~AttributeModeBlink) |
+                                                      ((r.Bx & 0xFF) ? AttributeModeBlink : 0));
+        }
+        break;
     case 0x0F:
         r.Ax = static_cast<uint16_t>((Columns << 8) | Mode);
         r.Bx &= 0x00FF;

@@ -32,6 +32,10 @@ constexpr int RetraceEndLine = 414;
 constexpr int64_t HorizontalDisplayNs = LineNs * 80 / 100;
 
 constexpr size_t TextMemoryBytes = 0x8000;
+// The attribute controller's mode control after the BIOS sets mode 3:
+// line graphics (bit 2) and blink (bit 3) enabled.
+constexpr uint8_t Mode3AttributeMode = 0x0C;
+constexpr uint8_t AttributeModeBlink = 0x08;
 constexpr int CrtcRegisterCount = 0x19;
 
 // What one step of the program costs on the virtual clock.
@@ -76,6 +80,15 @@ struct DisplaySnapshot {
     int64_t TimeNs = 0;
     std::array<uint8_t, CrtcRegisterCount> Crtc{};
     std::vector<uint8_t> Text;
+    // The attribute controller's mode control register (index 10h).
+    uint8_t AttributeMode = Mode3AttributeMode;
+    // Bit 7 of a text attribute: blink (mode control bit 3 set), or else a
+    // bright background.
+    bool Blinks() const { return (AttributeMode & AttributeModeBlink) != 0; }
+    // The background colour (0 to 15) that attribute `attribute` shows.
+    uint8_t Background(uint8_t attribute) const {
+        return static_cast<uint8_t>(Blinks() ? (attribute >> 4) & 7 : attribute >> 4);
+    }
 };
 
 // Thrown from inside the program's run when the virtual clock passes the
@@ -160,6 +173,7 @@ public:
     DisplaySnapshot Display() const;
     const std::vector<uint8_t>& TextMemory() const { return Text; }
     uint8_t Crtc(uint8_t index) const { return CrtcRegisters[index]; }
+    uint8_t AttributeMode() const { return AttributeModeValue; }
     uint16_t LineCompare() const;
     uint16_t DisplayStart() const;
     uint8_t VideoMode() const { return Mode; }
@@ -203,6 +217,8 @@ private:
     std::vector<uint8_t> Text;
     uint8_t CrtcIndex = 0;
     std::array<uint8_t, CrtcRegisterCount> CrtcRegisters{};
+    // Attribute controller register 10h, mode control; bit 3 enables blink.
+    uint8_t AttributeModeValue = Mode3AttributeMode;
     uint8_t Mode = 3;
     uint8_t CursorColumnValue = 0;
     uint8_t CursorRowValue = 0;

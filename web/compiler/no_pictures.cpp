@@ -20,7 +20,7 @@ bool LoadConsoleFont(const std::string& path, Font8x16&, std::string& error, std
     return false;
 }
 
-std::vector<uint8_t> RenderDocument(const CellGrid&, const Font8x16&) { return {}; }
+std::vector<uint8_t> RenderDocument(const CellGrid&, const Font8x16&, bool) { return {}; }
 
 bool WritePalettePng(const std::string& path, int, int, const std::vector<uint8_t>&, const std::array<uint32_t, 16>&,
                      std::string& error) {

@@ -19,6 +19,9 @@ constexpr uint16_t VideoSetCursorPosition = 0x0200;
 constexpr uint16_t VideoScrollUp = 0x0600;
 // Returns the character (AL) and attribute (AH) under the cursor of page BH.
 constexpr uint16_t VideoReadCell = 0x0800;
+// With BL = 0, makes bit 7 of a text attribute a bright background (16
+// background colours, no blink); with BL = 1, blink (the mode set's state).
+constexpr uint16_t VideoSetBlink = 0x1003;
 // Returns the video mode in AL (bit 7 set: its mode set kept text memory),
 // the columns in AH and the page in BH.
 constexpr uint16_t VideoGetMode = 0x0F00;

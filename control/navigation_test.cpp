@@ -216,6 +216,32 @@ TEST(Navigation, SlowScrollPausesEveryRowMove) {
 
 }  // namespace
 
+namespace {
+
+// Letters typed while a page step scrolls are taken out of the BIOS buffer
+// as the step goes: none is dropped for a full buffer, the step makes all
+// its 23 moves, and when it ends the buffer is empty.
+TEST(Navigation, PageStepEmptiesTheKeyboardBufferAsItGoes) {
+    SimulatedPc pc;
+    pc.SetTimeLimit(3 * Seconds);
+    std::vector<int> views;
+    size_t waitingAtLastMove = SIZE_MAX;
+    pc.WatchTextMoves([&](uint16_t, const uint8_t* source, uint16_t count) {
+        views.push_back(DocumentOffsetOf(pc.CarriedDocument(), source, count));
+        waitingAtLastMove = pc.Keys().BufferContents().size();
+    });
+    pc.Keys().Tap(KeyPgDn, 10 * Ms, 20 * Ms);
+    pc.Keys().Type("thequickbrownfoxjumps", 30 * Ms, 12 * Ms);
+    pc.Keys().Tap(KeyEsc, 1 * Seconds);
+    ASSERT_TRUE(RunNavigationFrom(pc, 0));
+    EXPECT_EQ(views, RowsFrom(0, 160, 23));
+    EXPECT_EQ(pc.Keys().DroppedKeys(), 0);
+    EXPECT_EQ(waitingAtLastMove, 0u);
+    EXPECT_TRUE(pc.Keys().BufferEmpty());
+}
+
+}  // namespace
+
 // Documents of other lengths: the bounds follow the document's length as
 // they follow 129 rows. A document shorter than a page is carried padded
 // to 25 rows, whose last view is 320 (rows 3 to 25); 26 rows end at 480;

@@ -86,5 +86,5 @@ void RunViewer() {
     SetCursorHidden(false);
     CallMultiplex(WindowsEndCriticalSection, 0);
     FlushKeyboard();
-    ExitToDos(0);
+    ExitProgram(0);
 }

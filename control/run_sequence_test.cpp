@@ -225,11 +225,7 @@ TEST(RunSequence, LeavesNoKeysAndTheStandardCursor) {
 // Ctrl-Break and Ctrl-C while viewing do not end the program.
 TEST(RunSequence, BreakKeysDoNotEndTheViewer) {
     SimulatedPc pc;
-    KeyboardModel& keys = pc.Keys();
-    keys.Press(KeyControl, 1500 * Ms);
-    keys.Tap(KeyBreak, 1600 * Ms);
-    keys.Tap(KeyC, 1800 * Ms);
-    keys.Release(KeyControl, 1900 * Ms);
+    PressBreakKeys(pc.Keys(), 1500 * Ms);
     RunOutcome outcome = RunViewerUntilEsc(pc, 2500 * Ms);
     ASSERT_TRUE(outcome.Exited) << outcome.Why;
     EXPECT_EQ(EventsOf(pc, TraceKind::BreakIgnored).size(), 2u);

@@ -57,23 +57,23 @@ TEST(CompileRun, PrintsTheSauceRecordAndThePadding) {
     EXPECT_EQ(image.substr(0, 6), "H\x1E" "i\x1E \x07");
 }
 
-// A shorter document source is padded, said in one line.
+// A document source shorter than a page is padded to one, said in one line.
 TEST(CompileRun, PadsAShorterSourceAndSaysSo) {
     TestDirectory dir;
     std::string source = "{1E}top\n";
-    for (int row = 2; row <= 128; ++row) source += "row\n";
+    for (int row = 2; row <= 20; ++row) source += "row\n";
     const std::string path = dir.Write("short.txt", source);
     const CompileResult result = RunTool({path, dir.File("image.cpp"), dir.File("image.bin")});
     ASSERT_EQ(result.Status, 0) << result.Faults;
-    EXPECT_EQ(result.Report, path + ": document source, 80 x 128 cells\n" + path +
-                                 ": padded from 128 to 129 rows with blank rows in attribute 07h\n");
+    EXPECT_EQ(result.Report, path + ": document source, 80 x 20 cells\n" + path +
+                                 ": padded from 20 to 25 rows, one page, with blank rows in attribute 07h\n");
     const std::string image = ReadFileBytes(dir.File("image.bin"));
-    ASSERT_EQ(image.size(), 20640u);
+    ASSERT_EQ(image.size(), 4000u);
     EXPECT_EQ(image.substr(0, 4), "t\x1E" "o\x1E");
-    EXPECT_EQ(image.substr(127 * 160, 2), "r\x1E") << "the attribute carries over the rows";
+    EXPECT_EQ(image.substr(19 * 160, 2), "r\x1E") << "the attribute carries over the rows";
     std::string blankRow;
     for (int column = 0; column < 80; ++column) blankRow += " \x07";
-    EXPECT_EQ(image.substr(128 * 160), blankRow) << "row 129 blank in 07h";
+    EXPECT_EQ(image.substr(24 * 160), blankRow) << "row 25 blank in 07h";
 }
 
 TEST(CompileRun, ExportsBinPictureAndTerminalTextOfAnyHeight) {
@@ -193,8 +193,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFaultCase{"CutOffBin", "cut.bin", std::string(161, 'b'), {}, ": byte 160: the last row is cut off"},
         ToolFaultCase{"XBinPalette", "pal.xb", std::string("XBIN\x1A\x50\0\1\0\x10\x01", 11) + std::string(48, '\0'), {},
                       ": byte 10: the document brings its own palette"},
-        ToolFaultCase{"SourceTooManyRows", "doc.txt", "{0F}" + Lines(130), {},
-                      ": the document has 130 rows; the viewer carries at most 129"},
+        ToolFaultCase{"SourceTooManyRows", "doc.txt", "{0F}" + Lines(410), {},
+                      ": the document has 410 rows; the viewer carries at most 409"},
         ToolFaultCase{"SourceBlink", "doc.txt", "{07}ok\nab{8F}c\n", {},
                       ": row 2, column 3: attribute 8Fh has bit 7 set, meant as blink"},
         ToolFaultCase{"SourceRowTooWide", "doc.txt", "{07}" + std::string(81, 'w') + "\n", {},

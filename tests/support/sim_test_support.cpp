@@ -89,6 +89,13 @@ RunOutcome RunViewerUntilEsc(SimulatedPc& pc, int64_t escAt, const std::string& 
     return RunProgram(pc);
 }
 
+void PressBreakKeys(KeyboardModel& keys, int64_t atNs) {
+    keys.Press(KeyControl, atNs);
+    keys.Tap(KeyBreak, atNs + 100 * Ms);
+    keys.Tap(KeyC, atNs + 300 * Ms);
+    keys.Release(KeyControl, atNs + 400 * Ms);
+}
+
 std::vector<TraceEvent> EventsOf(const SimulatedPc& pc, TraceKind kind) {
     std::vector<TraceEvent> events;
     for (const TraceEvent& event : pc.Trace()) {

@@ -48,5 +48,8 @@ bool RunNavigationFrom(SimulatedPc& pc, int32_t position, bool slowScroll = fals
 // tapped at `escAt`, under a time limit well after it.
 RunOutcome RunViewerUntilEsc(SimulatedPc& pc, int64_t escAt, const std::string& tail = "");
 
+// Ctrl-Break, then Ctrl-C, with Control held from `atNs` for 400 ms.
+void PressBreakKeys(KeyboardModel& keys, int64_t atNs);
+
 // The events of one kind, in order.
 std::vector<TraceEvent> EventsOf(const SimulatedPc& pc, TraceKind kind);

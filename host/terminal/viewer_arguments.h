@@ -12,6 +12,7 @@
 #include <string>
 
 #include "host/compiler/compile_options.h"
+#include "host/viewer_file/carried_block_writer.h"
 
 struct ViewerArguments {
     CompileOptions Options;  // Options.Document empty: the build's own

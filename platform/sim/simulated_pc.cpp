@@ -68,6 +68,11 @@ void SimulatedPc::SetCommandTail(const std::string& tail) {
     Tail[length + 1] = 0x0D;
 }
 
+void SimulatedPc::LoadCarried(std::vector<uint8_t> block, std::vector<uint8_t> document) {
+    Carried = std::move(block);
+    Document = std::move(document);
+}
+
 void SimulatedPc::SetStartMode(uint8_t mode, uint16_t fontLoad) {
     SetMode(mode);
     if (fontLoad >> 8 == 0x11) {
@@ -122,6 +127,7 @@ DisplaySnapshot SimulatedPc::Display() const {
     snapshot.TimeNs = NowNs;
     snapshot.Crtc = CrtcRegisters;
     snapshot.Text = Text;
+    snapshot.AttributeMode = AttributeModeValue;
     return snapshot;
 }
 
@@ -283,6 +289,17 @@ void SimulatedPc::TextMove(uint16_t offset, const uint8_t* source, uint16_t coun
     Advance(Costs.TextByteNs * count);
 }
 
+// The program's copy within its own memory: no cost on the clock.
+void SimulatedPc::DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) {
+    Record(TraceKind::DocumentMove, offset, count);
+    if (offset + count > Document.size()) {
+        throw std::out_of_range("the program read bytes " + std::to_string(offset) + " to " +
+                                std::to_string(offset + count) + " of a " + std::to_string(Document.size()) +
+                                "-byte document");
+    }
+    std::copy(Document.begin() + offset, Document.begin() + offset + count, destination);
+}
+
 // The BIOS mode set of interrupt 10h function 00h, AL = mode (bit 7: keep
 // text memory). For a text mode: the adapter's ports, memory window and CRT
 // controller set to the mode's values (display start 0, no split), text
@@ -300,6 +317,7 @@ void SimulatedPc::SetMode(uint8_t al) {
     }
     CrtcRegisters = mode->Crtc;
     CrtcIndex = 0;
+    AttributeModeValue = Mode3AttributeMode;
     MiscOutput = mode->MiscOutput;
     Window = mode->Window;
     Bda.SetWord(BdaColumns, mode->Columns);
@@ -405,6 +423,13 @@ void SimulatedPc::VideoBios(Registers& r) {
         r.Ax = static_cast<uint16_t>((Text[at + 1] << 8) | Text[at]);
         break;
     }
+    case 0x10:
+        // Subfunction 03h: BL = 0 bright backgrounds, BL = 1 blink.
+        if ((r.Ax & 0xFF) == 0x03 && (r.Bx & 0xFF) <= 1) {
+            AttributeModeValue = static_cast<uint8_t>((AttributeModeValue & ~AttributeModeBlink) |
+                                                      ((r.Bx & 0xFF) ? AttributeModeBlink : 0));
+        }
+        break;
     case 0x0F:
         // AL: the mode, bit 7 set when its mode set kept memory; AH: the
         // columns; BH: the active page.

@@ -37,6 +37,10 @@ constexpr int RetraceEndLine = 414;
 constexpr int64_t HorizontalDisplayNs = LineNs * 80 / 100;
 
 constexpr size_t TextMemoryBytes = 0x8000;
+// The attribute controller's mode control after the BIOS sets mode 3:
+// line graphics (bit 2) and blink (bit 3) enabled.
+constexpr uint8_t Mode3AttributeMode = 0x0C;
+constexpr uint8_t AttributeModeBlink = 0x08;
 
 // What one step of the program costs on the virtual clock.
 struct MachineCosts {
@@ -50,6 +54,7 @@ enum class TraceKind {
     CrtcWrite,   // Number = register index, Value = register after the write
     Interrupt,   // Number = vector, Value = AX, then BX, CX, DX as passed
     TextMove,    // Number = text memory offset, Value = byte count
+    DocumentMove,  // Number = document offset, Value = byte count
     BreakIgnored,  // a Ctrl-Break or Ctrl-C went to the program's handler
     Exit,        // Value = exit code
 };
@@ -78,6 +83,15 @@ struct DisplaySnapshot {
     int64_t TimeNs = 0;
     std::array<uint8_t, CrtcRegisterCount> Crtc{};
     std::vector<uint8_t> Text;
+    // The attribute controller's mode control register (index 10h).
+    uint8_t AttributeMode = Mode3AttributeMode;
+    // Bit 7 of a text attribute: blink (mode control bit 3 set), or else a
+    // bright background.
+    bool Blinks() const { return (AttributeMode & AttributeModeBlink) != 0; }
+    // The background colour (0 to 15) that attribute `attribute` shows.
+    uint8_t Background(uint8_t attribute) const {
+        return static_cast<uint8_t>(Blinks() ? (attribute >> 4) & 7 : attribute >> 4);
+    }
 };
 
 // Thrown from inside the program's run when the virtual clock passes the
@@ -123,8 +137,8 @@ public:
     void SetCommandTail(const std::string& tail);
     // The screen the program starts on, as the shell left it: the BIOS
     // mode set of `mode`, then, unless `fontLoad` is 0, the font load of
-    // interrupt 10h with AX = fontLoad (FiftyRowsFontLoad: 50 rows, as MODE
-    // CON LINES=50 leaves it).
+    // interrupt 10h with AX = fontLoad (1112h: 50 rows, as MODE CON
+    // LINES=50 leaves it).
     void SetStartMode(uint8_t mode, uint16_t fontLoad = 0);
     void SetCursor(uint8_t column, uint8_t row);       // both from 1
     void SetCursorShape(uint16_t shape);
@@ -143,6 +157,11 @@ public:
     // Sets the last byte the keyboard controller delivered before the run.
     void SetKeyboardLatch(uint8_t scanCode) { Keyboard.SetLatch(scanCode); }
     KeyboardModel& Keys() { return Keyboard; }
+    // Puts a viewer file's carried block and document into the program's
+    // memory, where the DOS start-up code leaves them.
+    void LoadCarried(std::vector<uint8_t> block, std::vector<uint8_t> document);
+    bool HasCarried() const { return !Carried.empty(); }
+    const std::vector<uint8_t>& CarriedDocument() const { return Document; }
     const KeyboardModel& Keys() const { return Keyboard; }
     // DOS break checking (BREAK ON or OFF) before the program.
     void SetBreakChecking(bool on) { BreakCheckingOn = on; }
@@ -156,6 +175,10 @@ public:
     uint8_t PortIn(uint16_t port);
     void PortOut(uint16_t port, uint8_t value);
     void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
+    // Throws std::out_of_range for a range past the document's end, which
+    // a DOS program would read as whatever memory lies there.
+    void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count);
+    const uint8_t* CarriedBlock() const { return Carried.data(); }
     void VideoBios(Registers& registers);
     void KeyboardBios(Registers& registers);
     void SystemBios(Registers& registers);
@@ -173,6 +196,7 @@ public:
     DisplaySnapshot Display() const;
     const std::vector<uint8_t>& TextMemory() const { return Text; }
     uint8_t Crtc(uint8_t index) const { return CrtcRegisters[index]; }
+    uint8_t AttributeMode() const { return AttributeModeValue; }
     uint16_t LineCompare() const;
     uint16_t DisplayStart() const;
     uint8_t VideoMode() const { return Bda.Byte(BdaVideoMode); }
@@ -230,6 +254,8 @@ private:
     std::vector<uint8_t> Text;
     uint8_t CrtcIndex = 0;
     std::array<uint8_t, CrtcRegisterCount> CrtcRegisters{};
+    // Attribute controller register 10h, mode control; bit 3 enables blink.
+    uint8_t AttributeModeValue = Mode3AttributeMode;
     uint8_t MiscOutput = 0;
     TextWindow Window = TextWindow::Colour;
     BiosDataArea Bda;
@@ -240,6 +266,8 @@ private:
     KeyboardModel Keyboard;
 
     std::array<uint8_t, 128> Tail{};
+    std::vector<uint8_t> Carried;
+    std::vector<uint8_t> Document;
     InterruptVectorTable VectorTable;
     // Interrupts 22h, 23h and 24h as the PSP keeps them (StartProgram).
     std::array<FarPointer, 3> PspVectors{};

@@ -76,6 +76,30 @@ TEST(SimulatedBios, ModeSetResetsTheDisplay) {
     EXPECT_EQ(pc.CursorShape(), 0x0607);
 }
 
+// Interrupt 10h function 1003h switches bit 7 of an attribute between blink
+// and bright background in the attribute controller's mode control; a mode
+// set gives blink back.
+TEST(SimulatedBios, BlinkOffUntilTheNextModeSet) {
+    SimulatedPc pc;
+    SetActivePc(&pc);
+    EXPECT_TRUE(pc.Display().Blinks());
+    Registers off = {0x1003, 0x0000, 0, 0, 0};
+    VideoBios(off);
+    EXPECT_EQ(pc.AttributeMode(), 0x04);
+    EXPECT_FALSE(pc.Display().Blinks());
+    EXPECT_EQ(pc.Display().Background(0xC7), 0x0C);
+    Registers on = {0x1003, 0x0001, 0, 0, 0};
+    VideoBios(on);
+    EXPECT_EQ(pc.AttributeMode(), 0x0C);
+    EXPECT_EQ(pc.Display().Background(0xC7), 0x04);
+    VideoBios(off);
+    Registers mode = {0x0003, 0, 0, 0, 0};
+    VideoBios(mode);
+    SetActivePc(nullptr);
+    EXPECT_EQ(pc.AttributeMode(), 0x0C);
+    EXPECT_TRUE(pc.Display().Blinks());
+}
+
 // A break that the program has not held off ends it, as DOS would.
 TEST(SimulatedDos, UnheldBreakEndsTheProgram) {
     SimulatedPc pc;

@@ -32,10 +32,6 @@ struct TextMode {
 // mode that is not one of the text modes 0, 1, 2, 3 and 7.
 const TextMode* FindTextMode(uint8_t mode);
 
-// Interrupt 10h with this AX loads the ROM's 8 x 8 font and sets 50 rows
-// for it, as MODE CON LINES=50 does.
-constexpr uint16_t FiftyRowsFontLoad = 0x1112;
-
 // The ROM font a font load of interrupt 10h function 11h names in AL
 // (01h/11h 8 x 14, 02h/12h 8 x 8, 04h/14h 8 x 16): its height, 0 for any
 // other AL. Only the 1xh forms set the screen up for the font.

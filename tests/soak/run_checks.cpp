@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/viewport.h"
+#include "platform/sim/built_document.h"
 #include "platform/vga.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr uint16_t LineCompareModeValue = 0x3FF;
 constexpr uint16_t SplitOff = 400;
 constexpr uint16_t SplitOn = 368;
 constexpr uint16_t CursorShown = 0x0C0D;
-constexpr int LastViewOffset = DocumentBytes - ViewportBytes;
+const int LastViewOffset = DocumentImageBytes - ViewportBytes;
 constexpr uint8_t SixteenLineFont = 0x0F;
 constexpr uint8_t OffsetOf80Columns = 0x28;
 

@@ -19,6 +19,16 @@ uint64_t Fnv(const uint8_t* bytes, size_t count, uint64_t hash = 146959810393466
     return hash;
 }
 
+std::vector<uint64_t> CellHashes(const std::vector<uint8_t>& rgb) {
+    std::vector<uint64_t> cells(static_cast<size_t>(Lines) * ScreenColumns);
+    for (int y = 0; y < Lines; ++y) {
+        for (int column = 0; column < ScreenColumns; ++column) {
+            cells[y * ScreenColumns + column] = Fnv(&rgb[y * LineBytes + column * GlyphWidth * 3], GlyphWidth * 3);
+        }
+    }
+    return cells;
+}
+
 std::vector<uint64_t> LineHashes(const std::vector<uint8_t>& rgb) {
     std::vector<uint64_t> lines(Lines);
     for (int y = 0; y < Lines; ++y) {
@@ -47,7 +57,9 @@ FrameClassifier::FrameClassifier(const std::vector<DisplaySnapshot>& views, cons
     for (const DisplaySnapshot& view : views) {
         DisplaySnapshot whole = view;
         RemoveSplit(whole);
-        DocumentLines.push_back(LineHashes(Render(ScanOf(whole), table).Rgb));
+        std::vector<uint8_t> rgb = Render(ScanOf(whole), table).Rgb;
+        DocumentLines.push_back(LineHashes(rgb));
+        DocumentCells.push_back(CellHashes(rgb));
     }
     DisplaySnapshot status = views.front();
     RemoveSplit(status);
@@ -73,6 +85,22 @@ int FrameClassifier::StatusStart(const std::vector<uint64_t>& lines, int from) c
         }
     }
     return -1;
+}
+
+// Whether scan line `line` of `rgb` shows, cell by cell, the views `upper`
+// or `lower`, all but at most one cell: a text row caught by the beam while
+// the program copied it, its cells of one view on the left and of the other
+// on the right, the cell between them perhaps with one byte copied.
+bool FrameClassifier::CopyUnderWay(const std::vector<uint8_t>& rgb, int line, int upper, int lower) const {
+    int odd = 0;
+    for (int column = 0; column < ScreenColumns; ++column) {
+        uint64_t cell = Fnv(&rgb[line * LineBytes + column * GlyphWidth * 3], GlyphWidth * 3);
+        size_t at = static_cast<size_t>(line) * ScreenColumns + column;
+        if (cell != DocumentCells[upper][at] && cell != DocumentCells[lower][at] && ++odd > 1) {
+            return false;
+        }
+    }
+    return true;
 }
 
 FrameClass FrameClassifier::Classify(const std::vector<uint8_t>& rgb) const {
@@ -106,19 +134,26 @@ FrameClass FrameClassifier::Classify(const std::vector<uint8_t>& rgb) const {
             if (lower == upper) {
                 continue;
             }
-            int end = tear;
+            // At most one text row's scan lines may show the copy under way.
+            int from = tear;
+            while (from < Lines && from < tear + GlyphHeight && lines[from] != DocumentLines[lower][from] &&
+                   CopyUnderWay(rgb, from, upper, lower)) {
+                ++from;
+            }
+            int end = from;
             while (end < Lines && lines[end] == DocumentLines[lower][end]) {
                 ++end;
             }
-            if (end == tear) {
+            if (end == from) {
                 continue;
             }
             int start = StatusStart(lines, end);
-            if (start >= tear) {
+            if (start >= from) {
                 result.What = FrameClass::Kind::Torn;
                 result.View = upper;
                 result.LowerView = lower;
                 result.TearLine = tear;
+                result.CopyLines = from - tear;
                 result.StatusFrom = start;
                 return result;
             }

@@ -18,6 +18,10 @@ struct FrameClass {
     int View = -1;       // index into the document views: first row shown - 1
     int LowerView = -1;  // Torn: the view below the tear
     int TearLine = -1;   // Torn: the first scan line of the lower view (or earlier)
+    // Torn: scan lines from TearLine on that show the text row being copied
+    // as the beam drew it, each cell of either view (one cell may be half
+    // copied): an emulator whose video memory is as slow as a VGA's.
+    int CopyLines = 0;
     int StatusFrom = 400;  // first scan line of the status page; 400: none
     uint64_t Hash = 0;   // of the whole picture
 };
@@ -31,7 +35,9 @@ public:
 
 private:
     int StatusStart(const std::vector<uint64_t>& lines, int from) const;
+    bool CopyUnderWay(const std::vector<uint8_t>& rgb, int line, int upper, int lower) const;
     std::vector<std::vector<uint64_t>> DocumentLines;  // by view, by scan line, no split
+    std::vector<std::vector<uint64_t>> DocumentCells;  // by view, by scan line and column
     std::vector<uint64_t> StatusLines;                 // the status page from its top
 };
 

@@ -56,6 +56,8 @@ public:
         Line("  FAIL    ", what);
     }
     void Note(const std::string& what) { Line("          ", what); }
+    // Where the emulator is known to do otherwise than the simulated PC.
+    void Differs(const std::string& what) { Line("  DIFFERS ", what); }
     void Timing(const std::string& key, double value, const std::string& what) {
         char text[64];
         std::snprintf(text, sizeof text, "%g", value);
@@ -336,8 +338,8 @@ private:
             }
         }
         if (controlBreaks > 0) {
-            Out.Note("in DOSBox ctrl+Break arrives as the Pause key (see the key probe): there the viewer has to go on "
-                     "once DOSBox's pause ends, not hold off a Ctrl-Break");
+            Out.Note("in DOSBox 0.74 ctrl+Break arrives as the Pause key (see the key probe): there the viewer has to go "
+                     "on once the pause ends, not hold off a Ctrl-Break");
         }
     }
 
@@ -478,6 +480,19 @@ private:
                 used.push_back(row);
             }
         }
+        // DOSBox-X's DOS keeps a Ctrl-C that a program held off and echoes
+        // it at the program's next DOS call, after the closing screen.
+        bool controlC = std::any_of(Plan.Steps.begin(), Plan.Steps.end(), [](const Step& step) {
+            return step.Kind == StepKind::Tap && std::string(step.Key->Name) == "Ctrl+C";
+        });
+        int echoed = 0;
+        if (controlC && used.size() == 2 && used[0] == cursorRow && screen.Rows[used[0] - 1] == "^C") {
+            Out.Differs("the shell's screen: DOSBox's DOS wrote \"^C\" on row " + std::to_string(used[0]) +
+                        " once the viewer had ended, for the Ctrl-C the viewer held off (a PC's DOS looks for "
+                        "Ctrl-C in the keyboard buffer, which the viewer has emptied); the prompt follows it");
+            used.erase(used.begin());
+            echoed = 1;
+        }
         if (used.size() != 1 || screen.Rows[used[0] - 1] != "C:\\>") {
             Out.Fail(label + ": below the closing screen DOSBox should show the shell's prompt \"C:\\>\" alone, "
                      "with nothing typed after it; it shows:");
@@ -495,7 +510,7 @@ private:
         // new line first.
         std::string where = "DOSBox's shell put its prompt \"C:\\>\" on row " + std::to_string(used[0]) +
                             " with nothing after it (" + cursor + ")";
-        if (used[0] != cursorRow && used[0] != cursorRow + 1) {
+        if (used[0] != cursorRow + echoed && used[0] != cursorRow + echoed + 1) {
             Out.Fail(label + ": " + where + ", not where the viewer left the cursor (row " +
                      std::to_string(cursorRow) + ") or the row after it");
             return;

@@ -57,6 +57,9 @@ const ExitBat = ["@echo off", "TOLV_NFO.EXE", "if errorlevel 2 goto more", "if e
     "echo exit code 0>RESULT.TXT", "goto end", ":one", "echo exit code 1>RESULT.TXT", "goto end",
     ":more", "echo exit code 2 or more>RESULT.TXT", ":end", ""].join("\r\n");
 
+const BreakRedirection = "Ctrl-Break: the viewer is started with its standard output sent to NUL (\"> NUL\"), " +
+    "as DOSBox-X calls interrupt 1Bh for a true Ctrl-Break only while standard output is not the console";
+
 const emulators = loadEmulators(args["node-modules"]);
 const Version = emulators.version.split(" ")[0];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -70,7 +73,7 @@ function tool(...words) {
 
 // The comparison tool names its emulator DOSBox; here it is DOSBox-X.
 function relabel(text) {
-    return text.replace(/DOSBox(?!-X)/g, "DOSBox-X");
+    return text.replace(/DOSBox(?!-X| 0\.74)/g, "DOSBox-X");
 }
 
 function record(name, passed, seconds, output) {
@@ -149,6 +152,13 @@ class Session {
 // still for a capture is added to the times of all that follows.
 async function play(session, plan) {
     const machine = session.machine;
+    // DOSBox-X calls interrupt 1Bh for a true Ctrl-Break only while the
+    // program's standard output is not the console; DOS strips the
+    // redirection from the command tail the viewer sees.
+    const redirect = /^\S+ key ctrl\+Break$/m.test(plan) ? " > NUL" : "";
+    if (redirect) {
+        console.log(`  DIFFERS ${BreakRedirection}`);
+    }
     let launched = null;
     let afterLaunch = [];
     for (const line of plan.split("\n").filter((text) => text !== "")) {
@@ -163,7 +173,7 @@ async function play(session, plan) {
             }
         }
         if (action === "launch") {
-            await machine.type(words);
+            await machine.type(words + redirect);
             afterLaunch = [];
             machine.watchers.push((frame) => {
                 if (afterLaunch.length < FirstViewCaptures && frame.width === NineDotWidth) {

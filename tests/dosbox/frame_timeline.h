@@ -18,10 +18,9 @@ struct FrameClass {
     int View = -1;       // index into the document views: first row shown - 1
     int LowerView = -1;  // Torn: the view below the tear
     int TearLine = -1;   // Torn: the first scan line of the lower view (or earlier)
-    // Torn: scan lines from TearLine on that show the text row being copied
-    // as the beam drew it, each cell of either view (one cell may be half
-    // copied): an emulator whose video memory is as slow as a VGA's.
-    int CopyLines = 0;
+    // Torn: drawn while the newer view (LowerView) was being copied over
+    // the older one (View), some bands of scan lines in the middle of it.
+    bool DuringCopy = false;
     int StatusFrom = 400;  // first scan line of the status page; 400: none
     uint64_t Hash = 0;   // of the whole picture
 };
@@ -35,9 +34,13 @@ public:
 
 private:
     int StatusStart(const std::vector<uint64_t>& lines, int from) const;
-    bool CopyUnderWay(const std::vector<uint8_t>& rgb, int line, int upper, int lower) const;
+    bool DrawnDuringCopy(const std::vector<uint8_t>& rgb, int older, int newer, int statusFrom,
+                         int& tearLine) const;
+    bool FindCopyTear(const std::vector<uint8_t>& rgb, const std::vector<uint64_t>& lines,
+                      FrameClass& result) const;
+    ScreenTable Table;
+    std::vector<DisplaySnapshot> WholeViews;           // by view, no split
     std::vector<std::vector<uint64_t>> DocumentLines;  // by view, by scan line, no split
-    std::vector<std::vector<uint64_t>> DocumentCells;  // by view, by scan line and column
     std::vector<uint64_t> StatusLines;                 // the status page from its top
 };
 

@@ -614,7 +614,7 @@ private:
     // Frames in which the view moved while DOSBox drew them, beside the
     // moves the simulated PC made while the beam was on the screen.
     void CheckTearing(const std::vector<FrameClass>& frames, int first, int last) {
-        int rowTears = 0, jumpTears = 0;
+        int rowTears = 0, jumpTears = 0, copyTears = 0;
         std::vector<int> tearLines;
         for (int i = first; i <= last; ++i) {
             const FrameClass& frame = frames[i];
@@ -628,6 +628,7 @@ private:
                 }
             } else {
                 ++jumpTears;
+                copyTears += frame.DuringCopy;
             }
         }
         std::sort(tearLines.begin(), tearLines.end());
@@ -657,7 +658,8 @@ private:
         if (jumpTears > 0) {
             Out.Note(std::to_string(jumpTears) +
                      " DOSBox frames are torn by a jump (Home, End or a page step's jump to the end), "
-                     "which the viewer makes without waiting for the retrace");
+                     "which the viewer makes without waiting for the retrace; " +
+                     std::to_string(copyTears) + " of them with a band drawn while the jump's copy was under way");
         }
     }
 

@@ -325,6 +325,37 @@ TEST(DosboxFrames, TellsFramesDrawnDuringAJumpsCopy) {
     EXPECT_EQ(classifier.Classify(third.Rgb).What, FrameClass::Kind::Other) << "a band of a third view";
 }
 
+// A VGA draws each scan line from text memory as it is then: a jump's copy
+// that the beam overtakes shows the newer view above, one text row newer on
+// its left and older on its right, the older view below. A row that is
+// neither view is no such frame.
+TEST(DosboxFrames, TellsAJumpsCopyDrawnLineByLine) {
+    ScreenTable table = MadeUpTable();
+    std::vector<DisplaySnapshot> views = DocumentViews();
+    ASSERT_GT(views.size(), 50u);
+    FrameClassifier classifier(views, table, 1);
+    Picture newer = Render(ScanOf(views[0]), table), older = Render(ScanOf(views[40]), table);
+    const size_t line = ScreenWidth * 3;
+    Picture caught = newer;
+    std::copy(older.Rgb.begin() + 160 * line, older.Rgb.end(), caught.Rgb.begin() + 160 * line);
+    for (int y = 144; y < 160; ++y) {
+        std::copy(older.Rgb.begin() + y * line + (30 + (y - 144)) * GlyphWidth * 3,
+                  older.Rgb.begin() + (y + 1) * line, caught.Rgb.begin() + y * line + (30 + (y - 144)) * GlyphWidth * 3);
+    }
+    FrameClass frame = classifier.Classify(caught.Rgb);
+    EXPECT_EQ(frame.What, FrameClass::Kind::Torn);
+    EXPECT_TRUE(frame.DuringCopy);
+    EXPECT_EQ(frame.View, 40);
+    EXPECT_EQ(frame.LowerView, 0);
+    EXPECT_EQ(frame.StatusFrom, 369);
+
+    Picture garbled = caught;
+    for (int y = 144; y < 160; ++y) {
+        std::fill(garbled.Rgb.begin() + y * line, garbled.Rgb.begin() + y * line + 3 * GlyphWidth * 3, 0x55);
+    }
+    EXPECT_EQ(classifier.Classify(garbled.Rgb).What, FrameClass::Kind::Other);
+}
+
 // A frame record: each picture from the frame it first shows in, repeated
 // until the next; a damaged record is refused with its byte offset.
 TEST(DosboxFrames, ReadsAFrameRecordFrameByFrame) {

@@ -15,7 +15,9 @@
 //       runs the scenario on the simulated PC and compares it with what the
 //       driver recorded of it in DOSBox: the captures named after the
 //       scenario's checks, video.avi (or a frame record, frames.rec),
-//       driver.log and the C: drive in c/
+//       driver.log and the C: drive in c/; BAND-LINES is how many scan
+//       lines the emulator draws from text memory at one moment (DOSBox
+//       0.74: 100, the default; DOSBox-X, as a VGA: 1)
 //
 // Exit status 0 when everything agrees, 1 when something differs, 2 for
 // bad input.
@@ -264,14 +266,15 @@ std::vector<double> EventTimes(const std::vector<DriverEvent>& events, const std
 
 class ScenarioCheck {
 public:
-    ScenarioCheck(const ScreenTable& table, const Scenario& scenario, const std::string& runDirectory)
-        : Table(table), Plan(scenario), Dir(runDirectory) {}
+    ScenarioCheck(const ScreenTable& table, const Scenario& scenario, const std::string& runDirectory,
+                  int bandLines)
+        : Table(table), Plan(scenario), Dir(runDirectory), BandLines(bandLines) {}
 
     bool Run() {
         std::cout << "scenario " << Plan.Name << ": " << Plan.Title << "\n";
         Sim = RunOnSimulatedPc(Plan);
         Views = DocumentViews();
-        Classifier = std::make_unique<FrameClassifier>(Views, Table);
+        Classifier = std::make_unique<FrameClassifier>(Views, Table, BandLines);
         Events = ReadDriverLog(Dir + "/driver.log");
         for (const DisplaySnapshot& view : Views) {
             ViewPictures.push_back(RenderDisplay(view, Table));
@@ -651,7 +654,8 @@ private:
         } else if (rowTears > 0) {
             Out.Ok(simulated + "; DOSBox shows " + std::to_string(rowTears) +
                    " frames torn by a row move, the lower view from scan line " + tears +
-                   " (DOSBox draws a frame in bands of 100 lines)");
+                   (BandLines > 1 ? " (DOSBox draws a frame in bands of " + std::to_string(BandLines) + " lines)"
+                                  : std::string(" (DOSBox draws a frame scan line by scan line)")));
         } else if (Sim.RowMoves > 0) {
             Out.Ok(simulated + "; no DOSBox frame is torn by a row move");
         }
@@ -848,6 +852,7 @@ private:
     const ScreenTable& Table;
     const Scenario& Plan;
     std::string Dir;
+    int BandLines;
     Report Out;
     Expectation Sim;
     std::vector<DisplaySnapshot> Views;
@@ -891,7 +896,7 @@ int Usage() {
                  "       dosbox_screens verify-table CAPTURE TABLE\n"
                  "       dosbox_screens probe-keys\n"
                  "       dosbox_screens keys TABLE CAPTURE\n"
-                 "       dosbox_screens check TABLE SCENARIO RUN-DIRECTORY\n";
+                 "       dosbox_screens check TABLE SCENARIO RUN-DIRECTORY [BAND-LINES]\n";
     return 2;
 }
 
@@ -943,10 +948,14 @@ int Main(const std::vector<std::string>& args) {
         }
         return result.Passed ? 0 : 1;
     }
-    if (command == "check" && args.size() == 4) {
+    if (command == "check" && (args.size() == 4 || args.size() == 5)) {
         ScreenTable table = LoadTableOrThrow(args[1]);
         Scenario scenario = LoadScenarioOrThrow(args[2]);
-        return ScenarioCheck(table, scenario, args[3]).Run() ? 0 : 1;
+        int bandLines = DosboxBandLines;
+        if (args.size() == 5 && !(std::istringstream(args[4]) >> bandLines && bandLines >= 1 && bandLines <= 400)) {
+            throw BadInput("BAND-LINES \"" + args[4] + "\" is not a number of scan lines from 1 to 400");
+        }
+        return ScenarioCheck(table, scenario, args[3], bandLines).Run() ? 0 : 1;
     }
     return Usage();
 }

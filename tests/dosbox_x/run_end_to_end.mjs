@@ -17,7 +17,8 @@ import { parseArgs } from "node:util";
 
 import { Machine, loadEmulators } from "./dosbox_x.mjs";
 import { EightDotWidth, NineDotWidth, TextHeight, checkNinthColumns, foldFrame, pngOf } from "./frames.mjs";
-import { readLayout } from "../web/calibration.mjs";
+import { measureCalibration, readLayout } from "../web/calibration.mjs";
+import { decodeRow, rowText } from "../web/cells.mjs";
 
 const { values: args } = parseArgs({
     options: {
@@ -44,7 +45,12 @@ const Machines = ["svga_s3", "vgaonly"];
 // Scenarios played on every machine type; the others on the first only.
 const EveryMachine = ["01_start_up", "03_held_down"];
 const FirstViewCaptures = 4;
+// DOSBox-X draws each scan line from text memory as it is at that moment,
+// as a VGA does.
+const BandLines = 1;
 const KeptRuns = 3;
+// DOSBox-X's processors older than a 386.
+const OlderProcessors = ["286", "8086"];
 // What the viewer prints on a processor older than a 386.
 const RefusalLine = "TOLV_NFO needs a 386 or later processor.";
 
@@ -236,6 +242,30 @@ async function play(session, plan) {
     }
 }
 
+// The folded picture as the web test's cell reader takes it.
+function rgbaOf(rgb) {
+    const data = new Uint8Array(EightDotWidth * TextHeight * 4);
+    for (let from = 0, to = 0; from < rgb.length; from += 3, to += 4) {
+        data.set(rgb.subarray(from, from + 3), to);
+        data[to + 3] = 255;
+    }
+    return { width: EightDotWidth, height: TextHeight, data };
+}
+
+// The calibration of the machine type last calibrated, for reading the
+// shell's screens (tests/web/cells.mjs).
+let screenCalibration = null;
+
+// The 25 rows of a plain text screen, trailing blanks dropped.
+function screenRows(rgb) {
+    const frame = rgbaOf(rgb);
+    const rows = [];
+    for (let row = 0; row < 25; ++row) {
+        rows.push(rowText(decodeRow(frame, screenCalibration, row * 16)).trimEnd());
+    }
+    return rows;
+}
+
 async function calibrate(runDirectory, machineType) {
     const started = performance.now();
     const directory = join(runDirectory, `00-calibration-${machineType}`);
@@ -249,6 +279,7 @@ async function calibrate(runDirectory, machineType) {
         session.machine.tap("Return");
         const frame = await session.stable("calibration");
         const layout = readLayout(args.layout);
+        screenCalibration = measureCalibration(rgbaOf(foldFrame(frame.rgb)), layout);
         const stretched = checkNinthColumns(frame.rgb, layout);
         writeFileSync(join(directory, "calibration-9dot.png"), pngOf(NineDotWidth, TextHeight, frame.rgb));
         const measured = tool("calibrate", join(directory, "calibration.png"), `X ${Version} ${machineType}`, table);
@@ -307,7 +338,7 @@ async function scenario(runDirectory, table, path, machineType) {
         session.log("video-stop", `${written.pictures} pictures ${written.frames} frames`);
         await session.copyDrive("RESULT.TXT");
         await session.stop();
-        const check = tool("check", table, path, directory);
+        const check = tool("check", table, path, directory, String(BandLines));
         output = relabel(check.stdout);
         console.log(machineType === Machines[0] ? output.trimEnd() : output.trimEnd().replace(/^scenario (\S+)/, `scenario $1 on ${machineType}`));
         if (check.stderr.trim()) {
@@ -321,6 +352,52 @@ async function scenario(runDirectory, table, path, machineType) {
     const seconds = (performance.now() - started) / 1000;
     console.log(`  (${seconds.toFixed(1)} s; files in ${directory})`);
     record(label, passed, seconds, output);
+}
+
+// The viewer on a processor older than a 386: its one-line refusal under
+// the command, then the prompt, and exit code 1, through a batch file that
+// writes the exit code to RESULT.TXT.
+async function olderProcessor(runDirectory, machineType, cputype) {
+    const label = `the viewer on a ${cputype}`;
+    const started = performance.now();
+    const directory = join(runDirectory, `cpu-${cputype}`);
+    const session = new Session(directory);
+    let passed = false;
+    console.log(`${label} (DOSBox-X cputype=${cputype}, machine ${machineType}): ${directory}`);
+    try {
+        await session.start({ machine: machineType, cputype }, [{ path: "RUNX.BAT", contents: new TextEncoder().encode(ExitBat) }]);
+        await session.machine.type("runx");
+        session.machine.tap("Return");
+        const deadline = performance.now() + 10000;
+        let result = null;
+        while (result === null && performance.now() < deadline) {
+            await sleep(200);
+            result = await session.copyDrive("RESULT.TXT");
+        }
+        const frame = await session.stable("after");
+        const rows = screenRows(foldFrame(frame.rgb));
+        const shown = rows.map((text, i) => `row ${i + 1}: ${text}`).filter((line) => !line.endsWith(": "));
+        const commandRow = rows.findIndex((text) => text.toUpperCase().endsWith(">RUNX"));
+        const text = result === null ? null : new TextDecoder().decode(result).trim();
+        if (result === null) {
+            console.log(`  FAIL    the batch file wrote no RESULT.TXT within 10 s: the viewer did not end; the screen reads:\n` +
+                shown.map((line) => `          ${line}`).join("\n"));
+        } else if (text !== "exit code 1") {
+            console.log(`  FAIL    RESULT.TXT reads "${text}", not "exit code 1"`);
+        } else if (commandRow < 0 || rows[commandRow + 1] !== RefusalLine ||
+                   rows.slice(commandRow + 2).some((line) => line !== "" && !/^C:\\>/.test(line))) {
+            console.log(`  FAIL    the row under the command should read "${RefusalLine}" with nothing else but ` +
+                `the prompt after it; the screen reads:\n${shown.map((line) => `          ${line}`).join("\n")}`);
+        } else {
+            console.log(`  ok      row ${commandRow + 2} reads "${RefusalLine}", and the exit code is 1`);
+            passed = true;
+        }
+    } catch (error) {
+        console.log(`  FAIL    ${error.message}`);
+    } finally {
+        await session.stop();
+    }
+    record(label, passed, (performance.now() - started) / 1000, "");
 }
 
 async function main() {
@@ -345,6 +422,11 @@ async function main() {
         for (const path of scenarios) {
             if (machineType === Machines[0] || EveryMachine.includes(basename(path, ".scn"))) {
                 await scenario(runDirectory, table, path, machineType);
+            }
+        }
+        if (machineType === Machines[0] && !args.only) {
+            for (const cputype of OlderProcessors) {
+                await olderProcessor(runDirectory, machineType, cputype);
             }
         }
     }

@@ -63,9 +63,6 @@ const ExitBat = ["@echo off", "TOLV_NFO.EXE", "if errorlevel 2 goto more", "if e
     "echo exit code 0>RESULT.TXT", "goto end", ":one", "echo exit code 1>RESULT.TXT", "goto end",
     ":more", "echo exit code 2 or more>RESULT.TXT", ":end", ""].join("\r\n");
 
-const BreakRedirection = "Ctrl-Break: the viewer is started with its standard output sent to NUL (\"> NUL\"), " +
-    "as DOSBox-X calls interrupt 1Bh for a true Ctrl-Break only while standard output is not the console";
-
 const emulators = loadEmulators(args["node-modules"]);
 const Version = emulators.version.split(" ")[0];
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -158,13 +155,6 @@ class Session {
 // still for a capture is added to the times of all that follows.
 async function play(session, plan) {
     const machine = session.machine;
-    // DOSBox-X calls interrupt 1Bh for a true Ctrl-Break only while the
-    // program's standard output is not the console; DOS strips the
-    // redirection from the command tail the viewer sees.
-    const redirect = /^\S+ key ctrl\+Break$/m.test(plan) ? " > NUL" : "";
-    if (redirect) {
-        console.log(`  DIFFERS ${BreakRedirection}`);
-    }
     let launched = null;
     let afterLaunch = [];
     for (const line of plan.split("\n").filter((text) => text !== "")) {
@@ -179,7 +169,7 @@ async function play(session, plan) {
             }
         }
         if (action === "launch") {
-            await machine.type(words + redirect);
+            await machine.type(words);
             afterLaunch = [];
             machine.watchers.push((frame) => {
                 if (afterLaunch.length < FirstViewCaptures && frame.width === NineDotWidth) {
@@ -280,6 +270,11 @@ async function calibrate(runDirectory, machineType) {
         const frame = await session.stable("calibration");
         const layout = readLayout(args.layout);
         screenCalibration = measureCalibration(rgbaOf(foldFrame(frame.rgb)), layout);
+        for (const name of ["BreakCallsRow", "BreakCallsColumn"]) {
+            if (!(name in layout)) {
+                throw new Error(`${args.layout} has no ${name}`);
+            }
+        }
         const stretched = checkNinthColumns(frame.rgb, layout);
         writeFileSync(join(directory, "calibration-9dot.png"), pngOf(NineDotWidth, TextHeight, frame.rgb));
         const measured = tool("calibrate", join(directory, "calibration.png"), `X ${Version} ${machineType}`, table);
@@ -292,8 +287,10 @@ async function calibrate(runDirectory, machineType) {
             await sleep(100);
         }
         await sleep(300);
-        session.capture("keys");
+        const keysShown = session.capture("keys");
         session.machine.tap("Escape");
+        const breakCalls = screenRows(keysShown)[layout.BreakCallsRow].slice(layout.BreakCallsColumn).trim();
+        const controlBreaks = keys.filter((key) => key === "ctrl+Break").length;
         const probe = tool("keys", table, join(directory, "keys.png"));
         if (probe.status === 2) {
             throw new Error(`the key probe: ${probe.stderr.trim()}`);
@@ -304,7 +301,15 @@ async function calibrate(runDirectory, machineType) {
         console.log(`  ok      the ninth dot column: the line-drawing codes C0h-DFh repeat their eighth ` +
             `(${stretched} of them reach it), every other code shows its background there`);
         console.log(probeOutput.trimEnd());
-        passed = probe.status === 0;
+        const breaksSeen = /^[0-9A-F]{4}$/.test(breakCalls) ? parseInt(breakCalls, 16) : NaN;
+        if (breaksSeen !== controlBreaks) {
+            console.log(`  FAIL    interrupt 1Bh: the calibration program counted "${breakCalls}" calls for the ` +
+                `${controlBreaks} Ctrl+Break tapped`);
+        } else {
+            console.log(`  ok      interrupt 1Bh was called ${breaksSeen} time(s) for the ${controlBreaks} Ctrl+Break ` +
+                "tapped: a true Ctrl-Break, held off by a handler of the program's own as the viewer holds it");
+        }
+        passed = probe.status === 0 && breaksSeen === controlBreaks;
     } catch (error) {
         console.log(`  FAIL    calibration on ${machineType}: ${error.message}`);
     } finally {
@@ -358,7 +363,7 @@ async function scenario(runDirectory, table, path, machineType) {
 // the command, then the prompt, and exit code 1, through a batch file that
 // writes the exit code to RESULT.TXT.
 async function olderProcessor(runDirectory, machineType, cputype) {
-    const label = `the viewer on a ${cputype}`;
+    const label = `the viewer on ${cputype === "8086" ? "an" : "a"} ${cputype}`;
     const started = performance.now();
     const directory = join(runDirectory, `cpu-${cputype}`);
     const session = new Session(directory);

@@ -16,25 +16,38 @@ const EmulatedPc = (() => {
     // worker). The page hands it its compiled WebAssembly instead, so that
     // the worker's copy is the only one. The module is compiled once and
     // serves every machine the page starts.
-    let compiledDosbox = null;
+    //
+    // Two emulators: DOSBox (the default, the smaller download) and, on
+    // request, DOSBox-X, whose VGA draws text mode as a real card does
+    // (720x400, 9-dot characters).
+    const Emulators = {
+        dosbox: { wasm: "wdosbox.wasm", module: "dosbox", worker: "dosboxWorker" },
+        x: { wasm: "wdosbox-x.wasm", module: "dosboxx", worker: "dosboxXWorker" },
+    };
+    const compiled = {};
+    let emulator = Emulators.dosbox;
 
-    function useOwnFolder() {
+    // Loads everything from the page's own folder; `name` is "dosbox" or "x".
+    function useOwnFolder(name = "dosbox") {
+        emulator = Emulators[name];
         emulators.pathPrefix = new URL(".", document.baseURI).href;
-        emulators.wasmModulesPromise = Promise.resolve({
-            dosbox() {
-                if (compiledDosbox === null) {
-                    compiledDosbox = WebAssembly.compileStreaming(fetch(emulators.pathPrefix + "wdosbox.wasm"))
+        const modules = {};
+        for (const { wasm, module } of Object.values(Emulators)) {
+            modules[module] = () => {
+                if (compiled[module] === undefined) {
+                    compiled[module] = WebAssembly.compileStreaming(fetch(emulators.pathPrefix + wasm))
                         .then((wasmModule) => ({ wasmModule }));
-                    compiledDosbox.catch(() => { compiledDosbox = null; });
+                    compiled[module].catch(() => { delete compiled[module]; });
                 }
-                return compiledDosbox;
-            },
-        });
+                return compiled[module];
+            };
+        }
+        emulators.wasmModulesPromise = Promise.resolve(modules);
     }
 
-    // Compiling DOSBox may start before the program to run is known.
+    // Compiling the emulator may start before the program to run is known.
     function prepare() {
-        return emulators.wasmModules().then((modules) => modules.dosbox());
+        return emulators.wasmModules().then((modules) => modules[emulator.module]());
     }
 
     // ------------------------------------------------------------ keys
@@ -301,7 +314,7 @@ const EmulatedPc = (() => {
                 await old.exit();
             }
             await prepare();
-            const started = await emulators.dosboxWorker(files);
+            const started = await emulators[emulator.worker](files);
             if (generation !== this.generation) {
                 started.exit();
                 return;

@@ -39,6 +39,18 @@ std::string Rows(int view) {
     return "rows " + std::to_string(view + 1) + "-" + std::to_string(view + ViewRows);
 }
 
+// A frame drawn while view `newer` was copied over view `older`.
+FrameClass CopyTear(int older, int newer, int tearLine, int statusFrom) {
+    FrameClass frame;
+    frame.What = FrameClass::Kind::Torn;
+    frame.View = older;
+    frame.LowerView = newer;
+    frame.TearLine = tearLine;
+    frame.StatusFrom = statusFrom;
+    frame.DuringCopy = true;
+    return frame;
+}
+
 }  // namespace
 
 uint64_t PictureHash(const std::vector<uint8_t>& rgb) {
@@ -209,12 +221,9 @@ bool FrameClassifier::FindLineCopyTear(const std::vector<uint8_t>& rgb, const st
                         during = matches[a][y] || matches[b][y] || LineDuringCopy(rgb, y, oldRgb, newRgb);
                     }
                     if (during) {
-                        result.What = FrameClass::Kind::Torn;
-                        result.View = older;
-                        result.LowerView = newer;
-                        result.TearLine = first;
-                        result.StatusFrom = start;
-                        result.DuringCopy = true;
+                        uint64_t hash = result.Hash;
+                        result = CopyTear(older, newer, first, start);
+                        result.Hash = hash;
                         return true;
                     }
                 }
@@ -254,12 +263,9 @@ bool FrameClassifier::FindCopyTear(const std::vector<uint8_t>& rgb, const std::v
                 }
                 int tear = -1;
                 if (fits && DrawnDuringCopy(rgb, older, newer, start, tear)) {
-                    result.What = FrameClass::Kind::Torn;
-                    result.View = older;
-                    result.LowerView = newer;
-                    result.TearLine = tear;
-                    result.StatusFrom = start;
-                    result.DuringCopy = true;
+                    uint64_t hash = result.Hash;
+                    result = CopyTear(older, newer, tear, start);
+                    result.Hash = hash;
                     return true;
                 }
             }

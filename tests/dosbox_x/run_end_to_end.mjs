@@ -405,6 +405,16 @@ async function olderProcessor(runDirectory, machineType, cputype) {
     record(label, passed, (performance.now() - started) / 1000, "");
 }
 
+// The codes whose glyphs two measured tables ("glyph XX ROWS" lines) draw
+// differently.
+function glyphsThatDiffer(first, second) {
+    const glyphs = (path) => new Map(readFileSync(path, "utf8").split("\n")
+        .filter((line) => line.startsWith("glyph ")).map((line) => line.split(" ").slice(1)));
+    const a = glyphs(first);
+    const b = glyphs(second);
+    return [...a.keys()].filter((code) => a.get(code) !== b.get(code));
+}
+
 async function main() {
     mkdirSync(args.work, { recursive: true });
     const runs = readdirSync(args.work).filter((name) => name.startsWith("run-")).sort();
@@ -419,8 +429,10 @@ async function main() {
         scenarios = scenarios.filter((path) => args.only.some((part) => basename(path).includes(part)));
     }
     const started = performance.now();
+    const tables = [];
     for (const machineType of Machines) {
         const table = await calibrate(runDirectory, machineType);
+        tables.push(table);
         if (table === null) {
             continue;
         }
@@ -436,6 +448,7 @@ async function main() {
         }
     }
     const total = (performance.now() - started) / 1000;
+    const fontsDiffer = tables.every((table) => table !== null) ? glyphsThatDiffer(tables[0], tables[1]) : null;
     console.log(`\nsummary (run directory ${runDirectory})`);
     for (const { name, passed, seconds } of results) {
         console.log(`  ${passed ? "ok  " : "FAIL"} ${name.padEnd(40)} ${seconds.toFixed(1).padStart(5)} s`);
@@ -445,6 +458,10 @@ async function main() {
     }
     for (const difference of differences) {
         console.log(`  known DOSBox-X difference: ${difference}`);
+    }
+    if (fontsDiffer !== null) {
+        console.log(`  the fonts of ${Machines.join(" and ")} differ in ${fontsDiffer.length} glyphs: ` +
+            `${fontsDiffer.join(" ")}`);
     }
     console.log(`  whole suite ${total.toFixed(1)} s`);
     return results.length > 0 && results.every((result) => result.passed) ? 0 : 1;

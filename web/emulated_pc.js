@@ -11,43 +11,38 @@
 // eslint-disable-next-line no-unused-vars
 const EmulatedPc = (() => {
     // ------------------------------------------------------------ runtime
-    // The runtime's own loader fetches wdosbox.js twice (once to run it in
-    // the page, which the worker backend never uses, and once for the
-    // worker). The page hands it its compiled WebAssembly instead, so that
-    // the worker's copy is the only one. The module is compiled once and
-    // serves every machine the page starts.
-    //
-    // Two emulators: DOSBox (the default, the smaller download) and, on
-    // request, DOSBox-X, whose VGA draws text mode as a real card does
-    // (720x400, 9-dot characters).
-    const Emulators = {
-        dosbox: { wasm: "wdosbox.wasm", module: "dosbox", worker: "dosboxWorker" },
-        x: { wasm: "wdosbox-x.wasm", module: "dosboxx", worker: "dosboxXWorker" },
+    // The runtime's own loader fetches the emulator's script twice (once to
+    // run it in the page, which the worker backend never uses, and once for
+    // the worker). The page hands it the compiled WebAssembly instead, so
+    // that the worker's copy is the only one. Each emulator is compiled
+    // once and serves every machine the page starts.
+    const Engines = {
+        dosbox: { wasm: "wdosbox.wasm", startWorker: (files) => emulators.dosboxWorker(files) },
+        dosboxx: { wasm: "wdosbox-x.wasm", startWorker: (files) => emulators.dosboxXWorker(files) },
     };
     const compiled = {};
-    let emulator = Emulators.dosbox;
 
-    // Loads everything from the page's own folder; `name` is "dosbox" or "x".
-    function useOwnFolder(name = "dosbox") {
-        emulator = Emulators[name];
-        emulators.pathPrefix = new URL(".", document.baseURI).href;
-        const modules = {};
-        for (const { wasm, module } of Object.values(Emulators)) {
-            modules[module] = () => {
-                if (compiled[module] === undefined) {
-                    compiled[module] = WebAssembly.compileStreaming(fetch(emulators.pathPrefix + wasm))
-                        .then((wasmModule) => ({ wasmModule }));
-                    compiled[module].catch(() => { delete compiled[module]; });
-                }
-                return compiled[module];
-            };
+    function compile(engine) {
+        if (compiled[engine] === undefined) {
+            compiled[engine] = WebAssembly.compileStreaming(fetch(emulators.pathPrefix + Engines[engine].wasm))
+                .then((wasmModule) => ({ wasmModule }));
+            compiled[engine].catch(() => { delete compiled[engine]; });
         }
-        emulators.wasmModulesPromise = Promise.resolve(modules);
+        return compiled[engine];
     }
 
-    // Compiling the emulator may start before the program to run is known.
-    function prepare() {
-        return emulators.wasmModules().then((modules) => modules[emulator.module]());
+    function useOwnFolder() {
+        emulators.pathPrefix = new URL(".", document.baseURI).href;
+        emulators.wasmModulesPromise = Promise.resolve({
+            dosbox: () => compile("dosbox"),
+            dosboxx: () => compile("dosboxx"),
+        });
+    }
+
+    // Compiling the emulator ("dosbox" or "dosboxx") may start before the
+    // program to run is known.
+    function prepare(engine = "dosbox") {
+        return compile(engine);
     }
 
     // ------------------------------------------------------------ keys
@@ -97,7 +92,7 @@ const EmulatedPc = (() => {
 
     // Keys typed into the page's own fields and buttons are theirs.
     function belongsToControl(target) {
-        return target instanceof Element && target.closest("input, textarea, select, button") !== null;
+        return target instanceof Element && target.closest("input, textarea, select, button, a, [role=button]") !== null;
     }
 
     // A key press passed on after loading lasts at least this long, so that
@@ -117,12 +112,14 @@ const EmulatedPc = (() => {
 
     // ------------------------------------------------------------ the PC
     // `canvas`: where the screen is drawn (it gets "frame" events, with the
-    // frame's number and time); `onStatus(text, kind)`: what the page should say, kind
+    // frame's number and time); `engine`: the emulator, "dosbox" (the
+    // default) or "dosboxx"; `onStatus(text, kind)`: what the page should say, kind
     // "" (nothing to say), "loading" or "error"; `fit()`: called when the
     // frame size changes.
     class Pc {
-        constructor({ canvas, onStatus, fit }) {
+        constructor({ canvas, engine = "dosbox", onStatus, fit }) {
             this.canvas = canvas;
+            this.engine = engine;
             this.onStatus = onStatus;
             this.fit = fit;
             this.context = canvas.getContext("2d", { alpha: false });
@@ -313,8 +310,8 @@ const EmulatedPc = (() => {
             if (old !== null) {
                 await old.exit();
             }
-            await prepare();
-            const started = await emulators[emulator.worker](files);
+            await prepare(this.engine);
+            const started = await Engines[this.engine].startWorker(files);
             if (generation !== this.generation) {
                 started.exit();
                 return;

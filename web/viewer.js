@@ -21,7 +21,7 @@
 
     function readAddress(search) {
         const params = new URLSearchParams(search);
-        const settings = { args: "", crt: false, emulator: "dosbox" };
+        const settings = { args: "", crt: false, engine: "dosbox" };
         const seen = new Set();
         for (const [name, value] of params) {
             if (seen.has(name)) {
@@ -53,7 +53,7 @@
                     throw new Error(`In the page's address, emulator="${value}": use emulator=x for DOSBox-X ` +
                         "or leave it out for DOSBox.");
                 }
-                settings.emulator = value;
+                settings.engine = value === "x" ? "dosboxx" : "dosbox";
             } else {
                 throw new Error(`In the page's address, "${name}" is not a setting of this page ` +
                     "(known: args, crt, emulator).");
@@ -95,7 +95,7 @@
 
     async function start(settings) {
         // DOSBox is compiled while the bundle loads.
-        const [response] = await Promise.all([fetch("tolv_nfo.jsdos"), EmulatedPc.prepare()]);
+        const [response] = await Promise.all([fetch("tolv_nfo.jsdos"), EmulatedPc.prepare(settings.engine)]);
         if (!response.ok) {
             throw new Error(`The bundle tolv_nfo.jsdos could not be loaded (HTTP ${response.status}).`);
         }
@@ -130,8 +130,8 @@
         return;
     }
     // Everything the runtime loads comes from this page's own folder.
-    EmulatedPc.useOwnFolder(settings.emulator);
-    pc = new EmulatedPc.Pc({ canvas, onStatus: showStatus, fit: fitCanvas });
+    EmulatedPc.useOwnFolder();
+    pc = new EmulatedPc.Pc({ canvas, engine: settings.engine, onStatus: showStatus, fit: fitCanvas });
 
     crtBox.checked = settings.crt;
     crtBox.addEventListener("change", () => {

@@ -59,7 +59,7 @@ uint64_t PictureHash(const std::vector<uint8_t>& rgb) {
 
 FrameClassifier::FrameClassifier(const std::vector<DisplaySnapshot>& views, const ScreenTable& table,
                                  int bandLines)
-    : Table(table), BandLines(std::max(1, bandLines)) {
+    : Table(table), LinesABand(std::max(1, bandLines)) {
     for (const DisplaySnapshot& view : views) {
         DisplaySnapshot whole = view;
         RemoveSplit(whole);
@@ -141,7 +141,7 @@ FrameClass FrameClassifier::Classify(const std::vector<uint8_t>& rgb) const {
             }
         }
     }
-    if (BandLines == 1) {
+    if (LinesABand == 1) {
         FindLineCopyTear(rgb, lines, result);
     } else {
         FindCopyTear(rgb, lines, result);
@@ -251,13 +251,13 @@ bool FrameClassifier::FindCopyTear(const std::vector<uint8_t>& rgb, const std::v
                 if (newer == older) {
                     continue;
                 }
-                std::vector<int> unexplainedRow((Lines + BandLines - 1) / BandLines, -1);
+                std::vector<int> unexplainedRow((Lines + LinesABand - 1) / LinesABand, -1);
                 bool fits = true;
                 for (int y = 0; y < start && fits; ++y) {
                     if (lines[y] == DocumentLines[older][y] || lines[y] == DocumentLines[newer][y]) {
                         continue;
                     }
-                    int& row = unexplainedRow[y / BandLines];
+                    int& row = unexplainedRow[y / LinesABand];
                     fits = row < 0 || row == map[y].RowOffset;
                     row = map[y].RowOffset;
                 }
@@ -291,8 +291,8 @@ bool FrameClassifier::DrawnDuringCopy(const std::vector<uint8_t>& rgb, int older
     int copied = 0;  // text memory below this byte holds the newer view
     bool oldSeen = false;
     tearLine = -1;
-    for (int first = 0; first < statusFrom; first += BandLines) {
-        int end = std::min(statusFrom, first + BandLines);
+    for (int first = 0; first < statusFrom; first += LinesABand) {
+        int end = std::min(statusFrom, first + LinesABand);
         // Cells only one view explains, and a cell neither does: the one
         // whose character is copied and whose attribute is not yet.
         int lastNew = -1, firstOld = 1 << 30, mixed = -1;

@@ -37,6 +37,7 @@ public:
                     int bandLines = DosboxBandLines);
     FrameClass Classify(const std::vector<uint8_t>& rgb) const;
     int ViewCount() const { return static_cast<int>(DocumentLines.size()); }
+    int BandLines() const { return LinesABand; }
 
 private:
     int StatusStart(const std::vector<uint64_t>& lines, int from) const;
@@ -49,7 +50,7 @@ private:
     bool LineDuringCopy(const std::vector<uint8_t>& rgb, int y, const std::vector<uint8_t>& oldRgb,
                         const std::vector<uint8_t>& newRgb) const;
     ScreenTable Table;
-    int BandLines;
+    int LinesABand;
     std::vector<DisplaySnapshot> WholeViews;           // by view, no split
     std::vector<std::vector<uint64_t>> DocumentLines;  // by view, by scan line, no split
     std::vector<uint64_t> StatusLines;                 // the status page from its top

@@ -55,10 +55,6 @@ const OlderProcessors = ["286", "8086"];
 // What the viewer prints on a processor older than a 386.
 const RefusalLine = "TOLV_NFO needs a 386 or later processor.";
 
-// Runs the viewer with its arguments and writes what DOS got back as its
-// exit code to RESULT.TXT (the DOSBox suite's batch file of that name).
-const RunvBat = ["@echo off", "TOLV_NFO.EXE %1", "if errorlevel 1 goto nonzero", "echo viewer exit code 0>RESULT.TXT",
-    "goto end", ":nonzero", "echo viewer exit code not 0>RESULT.TXT", ":end", ""].join("\r\n");
 // Runs the viewer and writes its exit code, 0, 1 or more, to RESULT.TXT.
 const ExitBat = ["@echo off", "TOLV_NFO.EXE", "if errorlevel 2 goto more", "if errorlevel 1 goto one",
     "echo exit code 0>RESULT.TXT", "goto end", ":one", "echo exit code 1>RESULT.TXT", "goto end",
@@ -97,7 +93,8 @@ function files(...extra) {
     return [
         { path: "TOLV_NFO.EXE", contents: new Uint8Array(readFileSync(args.viewer)) },
         { path: "CALIBRAT.EXE", contents: new Uint8Array(readFileSync(args.calibration)) },
-        { path: "RUNV.BAT", contents: new TextEncoder().encode(RunvBat) },
+        // The DOSBox suite's batch file for "launch runv".
+        { path: "RUNV.BAT", contents: new Uint8Array(readFileSync(new URL("../dosbox/RUNV.BAT", import.meta.url))) },
         ...(args.programs ?? []).map((path) => ({ path: basename(path), contents: new Uint8Array(readFileSync(path)) })),
         ...extra,
     ];

@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/dosbox/ninth_column.h"
+
 namespace {
 
 class StillChecks {
@@ -25,10 +27,10 @@ public:
                 if (shown >= 0 && wanted >= 0) {
                     Out.Note("that is: DOSBox shows " + DocumentRows(shown) + " where the simulated PC shows " + DocumentRows(wanted));
                 }
-            } else {
+            } else if (NinthColumnAgrees(step.Name, expected, ScreenScanLines, label)) {
                 int view = ViewShown(Capture(step.Name));
                 Out.Ok(label + ": DOSBox shows the simulated PC's screen" +
-                       (view >= 0 ? " (" + DocumentRows(view) + ")" : std::string()));
+                       (view >= 0 ? " (" + DocumentRows(view) + ")" : std::string()) + NinthColumnNote);
                 std::string layout = Layout(expected);
                 if (layout != LastLayout) {
                     Out.Note("scan lines compared: " + layout);
@@ -197,13 +199,28 @@ public:
         CompareScreens(Out, label, Sim.Frames.front(), picture, Table, DiffPath(step.Name));
     }
 
+    // Where the driver kept the ninth dot columns of capture `name`, scan
+    // lines [0, lines) must be what a VGA draws there for `expected`.
+    bool NinthColumnAgrees(const std::string& name, const DisplaySnapshot& expected, int lines,
+                           const std::string& label) {
+        bool present = false;
+        std::string error;
+        if (!NinthColumnMatches(Dir + "/" + name + ".ninth.png", expected, Table, lines, present, error)) {
+            Out.Fail(label + ": the ninth dot column: " + error);
+            return false;
+        }
+        NinthColumnNote = present ? ", the ninth dot column too" : "";
+        return true;
+    }
+
     void CheckClosing(const Step& step, const std::string& label) {
         Picture picture = Capture(step.Name);
         int cursorRow = Sim.FinalCursorRow;
         int lines = (cursorRow - 1) * GlyphHeight;
-        if (CompareScreens(Out, label, Sim.Final, picture, Table, DiffPath(step.Name), lines)) {
+        if (CompareScreens(Out, label, Sim.Final, picture, Table, DiffPath(step.Name), lines) &&
+            NinthColumnAgrees(step.Name, Sim.Final, lines, label)) {
             Out.Ok(label + ": rows 1-" + std::to_string(cursorRow - 1) +
-                   " are the simulated PC's closing screen; the viewer left the cursor on row " +
+                   " are the simulated PC's closing screen" + NinthColumnNote + "; the viewer left the cursor on row " +
                    std::to_string(cursorRow) + " column " + std::to_string(Sim.FinalCursorColumn));
         }
         PlainScreen screen = ReadPlainText(picture, Table);
@@ -283,6 +300,7 @@ private:
     std::string Dir;
     Report& Out;
     std::string LastLayout;  // the layout of the scan lines, noted at each change
+    std::string NinthColumnNote;  // for the ok line of the screen last compared
 };
 
 }  // namespace

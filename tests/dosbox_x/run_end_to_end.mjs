@@ -16,7 +16,8 @@ import { basename, join } from "node:path";
 import { parseArgs } from "node:util";
 
 import { Machine, loadEmulators } from "./dosbox_x.mjs";
-import { EightDotWidth, NineDotWidth, TextHeight, checkNinthColumns, foldFrame, pngOf } from "./frames.mjs";
+import { Columns, EightDotWidth, NineDotWidth, TextHeight, checkNinthColumns, foldFrame, ninthColumns, pngOf }
+    from "./frames.mjs";
 import { measureCalibration, readLayout } from "../web/calibration.mjs";
 import { decodeRow, rowText } from "../web/cells.mjs";
 
@@ -121,9 +122,12 @@ class Session {
         await this.machine.stable("the DOS prompt");
     }
 
+    // NAME.png, the frame folded to 8 dots, and NAME.ninth.png, the ninth
+    // dot of each character (tests/dosbox/ninth_column.h).
     capture(name, frame = this.machine.last) {
         const folded = foldFrame(frame.rgb);
         writeFileSync(join(this.dir, `${name}.png`), pngOf(EightDotWidth, TextHeight, folded));
+        writeFileSync(join(this.dir, `${name}.ninth.png`), pngOf(Columns, TextHeight, ninthColumns(frame.rgb)));
         this.log("capture", `${name} ${((frame.time - this.started) / 1000).toFixed(4)}`);
         return folded;
     }

@@ -11,6 +11,7 @@
 // Ctrl-Break and Ctrl-C are held off as the viewer holds them, so that they
 // reach the log instead of ending the program; the calls of interrupt 1Bh
 // are counted and shown, so that the suite sees a true Ctrl-Break arrive.
+#include "platform/break_hold.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
@@ -35,14 +36,11 @@ namespace {
 constexpr uint8_t KeyboardVector = 0x09;
 constexpr uint8_t ControlBreakVector = 0x1B;
 
-// Points interrupt 1Bh at the counting handler (DOS function 25h, set
-// vector). ExitToDos gives back the vector HoldBreak found.
+// Points interrupt 1Bh at the counting handler, in the program's own code
+// segment. GiveBackBreak puts back the vector HoldBreak found.
 void InstallBreakCounter() {
-    asm volatile("int $0x21"
-                 :
-                 : "a"(static_cast<uint16_t>(0x2500 | ControlBreakVector)),
-                   "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&CountBreak)))
-                 : "memory", "cc");
+    FarPointer counter = {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&CountBreak)), IgnoringHandler().Segment};
+    SetVector(ControlBreakVector, counter);
 }
 
 // Points interrupt 9 at the tap, keeping the handler it replaces.
@@ -158,5 +156,6 @@ extern "C" void ProgramEntry() {
     RemoveKeyboardTap();
     Registers shown = {0x0100, 0, 0x0607, 0, 0};
     VideoBios(shown);
+    GiveBackBreak();
     ExitToDos(0);
 }

@@ -34,10 +34,10 @@ CarriedData EmptyCarriedData() {
 
 bool MakeCarriedData(const std::vector<uint8_t>& document, const ViewerTexts& texts, bool backgroundIntensity,
                      CarriedData& carried, std::string& fault) {
-    const size_t rows = document.size() / DocumentRowBytes;
-    if (document.size() % DocumentRowBytes != 0 || rows < MinDocumentRows || rows > MaxDocumentRows) {
+    const size_t rows = document.size() / RowBytes;
+    if (document.size() % RowBytes != 0 || rows < MinDocumentRows || rows > MaxDocumentRows) {
         fault = "a document of " + std::to_string(document.size()) + " bytes; the viewer carries whole rows of " +
-                std::to_string(DocumentRowBytes) + " bytes, " + std::to_string(MinDocumentRows) + " to " +
+                std::to_string(RowBytes) + " bytes, " + std::to_string(MinDocumentRows) + " to " +
                 std::to_string(MaxDocumentRows) + " of them";
         return false;
     }

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "host/viewer_file/viewer_texts.h"
+#include "platform/vga.h"
 
-// The document lengths the layout holds: whole rows of 160 bytes, at least
+// The document lengths the layout holds: whole rows of RowBytes, at least
 // one page of 25 rows and at most what one 64 KiB segment holds.
-constexpr int DocumentRowBytes = 160;
 constexpr int MinDocumentRows = 25;
 constexpr int MaxDocumentRows = 409;
 

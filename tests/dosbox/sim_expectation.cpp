@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/bios.h"
 #include "platform/vga.h"
 
 namespace {
@@ -47,8 +48,9 @@ Expectation RunOnSimulatedPc(const Scenario& scenario, const CarriedData* carrie
     PrepareLikeDosbox(pc);
     if (carried != nullptr) pc.LoadCarried(carried->Block, carried->Document);
     if (scenario.StartMode != 3 || scenario.StartFiftyRows) {
-        pc.SetStartMode(scenario.StartMode);
+        pc.SetStartMode(scenario.StartMode, scenario.StartFiftyRows ? VideoCharacterGenerator | LoadRomFont8x8 : 0);
     }
+    pc.SetBreakChecking(scenario.BreakChecking);
     pc.SetCommandTail(scenario.CommandTail);
     pc.RecordFrames(true);
     pc.SetTimeLimit(scenario.EndNs + RunAfterEndNs);

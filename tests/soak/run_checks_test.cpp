@@ -13,6 +13,16 @@
 
 namespace {
 
+// The project's document as the build carries it.
+const uint8_t* DocumentImage() {
+    static const std::vector<uint8_t> document = BuiltCarriedData().Document;
+    return document.data();
+}
+
+}  // namespace
+
+namespace {
+
 constexpr int64_t FrameStepNs = 14268517;
 
 // The display while the viewer runs: mode 3's CRT controller with the
@@ -28,8 +38,8 @@ struct Machine {
         Show(0);
     }
     void Show(int view) {
-        std::memcpy(Text.data() + DocumentPageOffset + ViewportBytes, DocumentImage + ViewportBytes, 320);
-        std::memcpy(Text.data() + DocumentPageOffset, DocumentImage + view, ViewportBytes);
+        std::memcpy(Text.data() + DocumentPageOffset + ViewportBytes, DocumentImage() + ViewportBytes, 320);
+        std::memcpy(Text.data() + DocumentPageOffset, DocumentImage() + view, ViewportBytes);
     }
     void SetLineCompare(uint16_t value) {
         Crtc[CrtcLineCompare] = static_cast<uint8_t>(value);
@@ -98,11 +108,11 @@ TEST(RunChecks, EachFaultIsFound) {
     std::vector<uint16_t> restless = cycle;
     restless[37] = 367;
     const Case cases[] = {
-        {"half a row", cycle, 40, [](Machine& m) { std::memcpy(m.Text.data() + 0x1000, DocumentImage + 80, ViewportBytes); },
+        {"half a row", cycle, 40, [](Machine& m) { std::memcpy(m.Text.data() + 0x1000, DocumentImage() + 80, ViewportBytes); },
          0, "no window"},
         {"past the end", cycle, 40,
          [](Machine& m) {
-             std::memcpy(m.Text.data() + 0x1000, DocumentImage + 16960 + 160, ViewportBytes - 160);
+             std::memcpy(m.Text.data() + 0x1000, DocumentImage() + 16960 + 160, ViewportBytes - 160);
          },
          0, "no window"},
         {"rows 24 and 25", cycle, 40, [](Machine& m) { m.Text[0x1000 + ViewportBytes] ^= 1; }, 0, "rows 24 and 25"},

@@ -7,11 +7,6 @@ namespace {
 constexpr size_t Paragraph = 16;
 constexpr size_t MaxTextBytes = 255;
 
-void PutWord(std::vector<uint8_t>& bytes, size_t at, size_t value) {
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 bool PutText(std::vector<uint8_t>& bytes, const std::string& text, std::string& fault) {
     if (text.size() > MaxTextBytes) {
         fault = "a text of " + std::to_string(text.size()) + " bytes, colour codes included; the viewer draws at most " +

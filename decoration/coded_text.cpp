@@ -33,7 +33,8 @@ void WriteCodedText(const uint8_t* text, uint8_t column, uint8_t row) {
         static_cast<uint8_t>(row - 1) < StatusPageRows && static_cast<uint8_t>(column - 1) < RowCells;
     const uint16_t rowEnd = onPage ? static_cast<uint16_t>(row * RowBytes) : 0;
     for (uint16_t i = 1; i <= length; ++i) {
-        if (text[i] == '@') {
+        // A code directly after another is a code too.
+        while (text[i] == '@') {
             // A missing digit at the end of the text counts as 0.
             uint8_t background = i + 2 <= length ? CodeDigit(text[i + 2], false) : 0;
             uint8_t foreground = i + 3 <= length ? CodeDigit(text[i + 3], true) : 0;

@@ -33,6 +33,7 @@ TEST(StatusBar, SlidesOneScanLineAtATimeInRetraces) {
         }
     });
     SetActivePc(&pc);
+    LoadProgram(pc);
     int64_t start = pc.Now();
     RevealStatusBar();
     int64_t revealed = pc.Now();
@@ -77,6 +78,7 @@ TEST(StatusBar, SlidesOneScanLineAtATimeInRetraces) {
 TEST(StatusBar, RevealLeavesTheSplitAt368) {
     SimulatedPc pc;
     SetActivePc(&pc);
+    LoadProgram(pc);
     RevealStatusBar();
     SetActivePc(nullptr);
     EXPECT_EQ(pc.Crtc(0x18), 0x70);
@@ -176,6 +178,7 @@ TEST(StatusBar, FramesOfTheSlides) {
 TEST(StatusBar, RowsAsDrawn) {
     SimulatedPc pc;
     SetActivePc(&pc);
+    LoadProgram(pc);
     RevealStatusBar();
     SetActivePc(nullptr);
     DisplaySnapshot display = pc.Display();

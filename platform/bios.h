@@ -18,8 +18,18 @@ constexpr uint16_t VideoSetCursorPosition = 0x0200;
 constexpr uint16_t VideoScrollUp = 0x0600;
 // Returns the character (AL) and attribute (AH) under the cursor of page BH.
 constexpr uint16_t VideoReadCell = 0x0800;
-// Returns the video mode in AL, the columns in AH and the page in BH.
+// With BL = 0, makes bit 7 of a text attribute a bright background (16
+// background colours, no blink); with BL = 1, blink (the mode set's state).
+constexpr uint16_t VideoSetBlink = 0x1003;
+// Returns the video mode in AL (bit 7 set: its mode set kept text memory),
+// the columns in AH and the page in BH.
 constexpr uint16_t VideoGetMode = 0x0F00;
+// Character generator. AL = 30h (font information) returns the character
+// height of the font on screen in CX and the text rows minus one in DL,
+// and for BH = 0 the address of the interrupt 1Fh font in ES:BP; a BIOS
+// without it changes none of them.
+constexpr uint16_t VideoCharacterGenerator = 0x1100;
+constexpr uint8_t FontInformation = 0x30;
 
 // Keyboard service, interrupt 16h.
 // Takes the next keystroke from the buffer, waiting for one; returns its

@@ -64,7 +64,9 @@ const EmulatedPc = (() => {
     for (let digit = 0; digit <= 9; ++digit) {
         KeyCodes[`Digit${digit}`] = 48 + digit;
     }
-    for (let number = 1; number <= 12; ++number) {
+    // F1 to F10, as the PC keyboard had them; F11 and F12 stay with the
+    // browser (full screen, its tools).
+    for (let number = 1; number <= 10; ++number) {
         KeyCodes[`F${number}`] = 289 + number;
     }
     // The keypad's digit keys: with Num Lock off they act as the grey keys

@@ -200,7 +200,9 @@
         downloadButton.disabled = false;
         const bundle = BundleZip.write([...(await loadBundleSettings()), { path: ExeName, bytes: exe }]);
         canvas.focus();
-        await pc.start([bundle]);
+        // The next document need not wait for this viewer to come up: a
+        // newer start replaces it.
+        pc.start([bundle]).catch((error) => showStatus(String(error.message ?? error), "error"));
     }
 
     // Runs make() after any run already under way, and shows what fails.
@@ -256,7 +258,7 @@
 
     // The choices the compiler offers, from its own usage.
     loadCompiler().then(({ options }) => {
-        blinkSelect.append(new Option("refuse them (the compiler says where they are)", ""));
+        blinkSelect.append(new Option("as the compiler decides (it says where a choice is needed)", ""));
         for (const { value, description } of options.blink) {
             blinkSelect.append(new Option(`${value}: ${description}`, value));
         }

@@ -8,11 +8,15 @@ const char* const CompileUsage =
     "usage: nfo_compile [OPTIONS] DOCUMENT [IMAGE.cpp [IMAGE.bin]]\n"
     "Reads DOCUMENT (document source, plain text, ANSI art, BIN or XBin) and writes the\n"
     "viewer's image of it; without IMAGE.cpp or an export it checks the document.\n"
+    "  --exe=FILE       write a DOS viewer for DOCUMENT (needs nothing but this tool)\n"
+    "  --texts=FILE     the viewer's bar title and closing lines, from a UTF-8 texts file\n"
     "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, bin or xbin\n"
     "                   (otherwise told from its name and content)\n"
     "  --blink=keep     keep attributes with bit 7 set: they blink on the viewer's screen\n"
     "  --blink=fold     clear bit 7: those cells get the dark background\n"
-    "                   (otherwise such an attribute is refused)\n"
+    "  --blink=ice      bit 7 a bright background: the viewer switches the VGA to 16\n"
+    "                   background colours (the default for --exe of a document whose\n"
+    "                   SAUCE record has the iCE flag; otherwise such an attribute is refused)\n"
     "  --strict-lf      ANSI art: LF moves one row down, as ANSI.SYS does, in every file\n"
     "                   (otherwise, in a file with no CR at all, LF starts a new line)\n"
     "  --bin=FILE       export a BIN screen dump with a SAUCE record\n"
@@ -52,11 +56,15 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
                 options.Blink = BlinkBit::Keep;
             } else if (value == "fold") {
                 options.Blink = BlinkBit::Fold;
+            } else if (value == "ice") {
+                options.Blink = BlinkBit::Ice;
             } else {
-                error = "--blink=" + value + ": expected --blink=keep or --blink=fold";
+                error = "--blink=" + value + ": expected --blink=keep, --blink=fold or --blink=ice";
                 return false;
             }
-        } else if (Value(argument, "--bin=", options.BinExport) ||
+            options.BlinkNamed = true;
+        } else if (Value(argument, "--exe=", options.Exe) || Value(argument, "--texts=", options.Texts) ||
+                   Value(argument, "--bin=", options.BinExport) ||
                    Value(argument, "--png=", options.PngExport) ||
                    Value(argument, "--terminal=", options.TerminalExport) ||
                    Value(argument, "--font=", options.Font)) {
@@ -80,14 +88,18 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
         error = positional.empty() ? "no document named" : "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named";
         return false;
     }
+    if (!options.Texts.empty() && options.Exe.empty()) {
+        error = "--texts=" + options.Texts + ": only a viewer carries texts; name it with --exe=FILE";
+        return false;
+    }
     options.Document = positional[0];
     if (positional.size() > 1) options.ImageSource = positional[1];
     if (positional.size() > 2) options.ImageBytes = positional[2];
     std::set<std::string> outputs;
-    for (const std::string* path : {&options.ImageSource, &options.ImageBytes, &options.BinExport,
+    for (const std::string* path : {&options.ImageSource, &options.ImageBytes, &options.Exe, &options.BinExport,
                                     &options.PngExport, &options.TerminalExport}) {
         if (path->empty() || *path == "-") continue;
-        if (*path == options.Document || !outputs.insert(*path).second) {
+        if (*path == options.Document || *path == options.Texts || !outputs.insert(*path).second) {
             error = *path + ": named for two of the files read and written";
             return false;
         }

@@ -16,5 +16,6 @@ struct CompileResult {
 
 CompileResult RunCompiler(const CompileOptions& options);
 
-// The C++ definition of DocumentImage for an image.
-std::string ImageDefinition(const std::vector<uint8_t>& image);
+// The C++ definition of DocumentImage for an image, and whether its
+// viewer shows bit 7 as a bright background.
+std::string ImageDefinition(const std::vector<uint8_t>& image, bool brightBackgrounds = false);

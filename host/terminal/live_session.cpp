@@ -58,7 +58,7 @@ TextScreen LiveSession::Compose() const {
     for (int index = 0; index < CrtcRegisterCount; ++index) {
         crtc[index] = Pc.Crtc(static_cast<uint8_t>(index));
     }
-    return ComposeScreen(crtc, Pc.TextMemory());
+    return ComposeScreen(crtc, Pc.TextMemory(), (Pc.AttributeMode() & AttributeModeBlink) != 0);
 }
 
 void LiveSession::Show(const TextScreen& screen) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/viewport.h"
+#include "platform/sim/built_document.h"
 #include "tests/support/case_name.h"
 #include "tests/terminal/replay_terminal.h"
 
@@ -78,7 +79,7 @@ TEST_P(Painting, TheTerminalShowsEachScreen) {
     for (int row = 2; row <= 25; ++row) {
         screens.push_back(Document(row));
     }
-    screens.push_back(Document(DocumentBytes / 160 - 23));
+    screens.push_back(Document(DocumentImageBytes / 160 - 23));
     screens.push_back(Document(0));
     TextScreen changed = Document(0);
     changed[10][40] = TextCell{'*', 0x4E};
@@ -147,6 +148,24 @@ TEST(Repaint, OneChangedCellIsThatCell) {
     bytes.clear();
     painter.Paint(changed, bytes);
     EXPECT_EQ(bytes, "\x1b[5;11H\x1b[93;44m#");
+}
+
+// With blink switched off, bit 7 of a cell's attribute is a bright
+// background; with it on, the cell shows its dark background.
+TEST(Repaint, BrightBackgroundWhereBlinkIsOff) {
+    ScreenPainter painter(ColourDepth::Basic16);
+    painter.Reset(0, 0);
+    std::string bytes;
+    painter.Paint(Lines(1), bytes);
+    TextScreen changed = Lines(1);
+    changed[4][10] = TextCell{'#', 0xCE};
+    bytes.clear();
+    painter.Paint(changed, bytes);
+    EXPECT_EQ(bytes, "\x1b[5;11H\x1b[93;41m#");
+    changed[4][10].BrightBackground = true;
+    bytes.clear();
+    painter.Paint(changed, bytes);
+    EXPECT_EQ(bytes, "\x1b[5;11H\x1b[101m#");
 }
 
 // A blank cell needs only its background, a full block only its

@@ -16,6 +16,14 @@ void TextMove(uint16_t offset, const uint8_t* source, uint16_t count) {
     ActivePc().TextMove(offset, source, count);
 }
 
+void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) {
+    ActivePc().DocumentMove(destination, offset, count);
+}
+
+const uint8_t* CarriedBlock() {
+    return ActivePc().CarriedBlock();
+}
+
 void VideoBios(Registers& registers) {
     ActivePc().VideoBios(registers);
 }
@@ -36,8 +44,20 @@ const uint8_t* CommandTail() {
     return ActivePc().CommandTail();
 }
 
-void HoldBreak() {
-    ActivePc().HoldBreak();
+void DosCall(Registers& registers) {
+    ActivePc().DosCall(registers);
+}
+
+FarPointer GetVector(uint8_t vector) {
+    return ActivePc().GetVector(vector);
+}
+
+void SetVector(uint8_t vector, FarPointer handler) {
+    ActivePc().SetVector(vector, handler);
+}
+
+FarPointer IgnoringHandler() {
+    return ProgramIgnoringHandler;
 }
 
 void ExitToDos(uint8_t code) {

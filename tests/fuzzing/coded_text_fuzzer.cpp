@@ -9,7 +9,8 @@
 //   - afterwards all 32 KB of text memory are as before except for the
 //     cells that a plain reading of the rule draws (codes of "@", one
 //     unread byte, a decimal background digit, a foreground digit 0-9 or
-//     A-F, missing or other digits 0; the byte after a code drawn; drawing
+//     A-F, missing or other digits 0; a code directly after a code is a
+//     code too, the first other byte after them drawn; drawing
 //     stops at column 80), and CurrentAttribute is what that reading leaves;
 //   - the writer does nothing else to the machine: no port, no interrupt.
 #include <stddef.h>
@@ -46,11 +47,11 @@ uint8_t Draw(const std::vector<uint8_t>& text, unsigned column, unsigned row, ui
              std::vector<uint8_t>& memory) {
     const bool onPage = column >= 1 && column <= RowCells && row >= 1 && row <= PageRows;
     for (size_t i = 0; i < text.size(); ++i, ++column) {
-        if (text[i] == '@') {
+        while (i < text.size() && text[i] == '@') {
             attribute = static_cast<uint8_t>(Digit(text, i + 2, false) * 16 + Digit(text, i + 3, true));
             i += 4;
-            if (i >= text.size()) break;
         }
+        if (i >= text.size()) break;
         if (onPage && column <= RowCells) {
             const size_t at = (row - 1) * RowBytes + (column - 1) * 2;
             memory[at] = text[i];

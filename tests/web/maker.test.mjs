@@ -19,9 +19,10 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { fencedContext, loadPlaywright, serveAndLaunch } from "./browser.mjs";
-import { readLayout } from "./calibration.mjs";
+import { CellHeight, readLayout } from "./calibration.mjs";
+import { decodeRow, rowText } from "./cells.mjs";
 import { blinkingDocument, brokenDocument, pageDocuments } from "./documents.mjs";
-import { frameCount, framesSince, openCalibration, openPage, pageState } from "./page_session.mjs";
+import { frameCount, framesSince, grabFrame, openCalibration, openPage, pageState } from "./page_session.mjs";
 import { requireChromium, requireEnvironment } from "./test_prerequisites.mjs";
 import { runInFolder } from "./tool_run.mjs";
 import { Views } from "./views.mjs";
@@ -40,6 +41,8 @@ const calibrationBundle = readFileSync(process.env.TOLV_WEB_CALIBRATION);
 
 const Goals = { weightBytes: 2_500_000, firstFrameMs: 1500 };
 const ViewportRows = 23;
+// The first scan line of the status bar's bottom row once the bar is in.
+const SplitBottomRowLine = 385;
 
 let served;  // the server and the browser
 let origin;
@@ -283,6 +286,57 @@ test("the file picker takes a document as the drop area does", async () => {
     const mark = await frameCount(page);
     await page.setInputFiles("#file", { name: document.name, mimeType: "application/octet-stream", buffer: document.bytes });
     await checkViewer(page, document, [], mark);
+});
+
+test("a texts file: the viewer shows its bar title, downloads as nfo_compile --texts; a faulty one is named", async () => {
+    assert.ok(maker, "needs the page");
+    const { page } = maker;
+    const [document] = pageDocuments(process.env.TOLV_PROJECT_DOCUMENT).filter(({ name }) => name === "colours.ans");
+    const texts = { name: "texts.txt", bytes: Buffer.from("title: @X0Eour own viewer\nclosing:\n@X07our reader\n") };
+    assert.equal(await page.isVisible("#textsChoice"), true, "the page offers no texts file");
+    await dropFile(page, document);
+    await waitUntilUp(page, document.name);
+    const mark = await frameCount(page);
+    await page.setInputFiles("#texts", { name: texts.name, mimeType: "text/plain", buffer: texts.bytes });
+    const views = viewsOf(document, []);
+    await waitForFrame(page, mark, (frame) => views.positionOf(frame, 25) === 0, `${document.name} with texts`, views);
+    await waitUntilUp(page, `${document.name} with texts`);
+    // The bar's bottom row starts on the scan line after the split's first
+    // row (369 to 384) and shows 15 of its glyph rows.
+    const bar = rowText(decodeRow(await grabFrame(page), calibration, SplitBottomRowLine, 0, CellHeight - 1));
+    assert.match(bar, /\(our own viewer\)/, "the status bar's bottom row");
+    const downloaded = await download(page);
+    const native = runNative([document, texts], ["--exe=TOLV_NFO.EXE", `--texts=${texts.name}`, document.name]);
+    assert.equal(native.status, 0, `nfo_compile refused the texts: ${native.faults}`);
+    assert.ok(downloaded.equals(native.written["TOLV_NFO.EXE"]), "the download differs from nfo_compile --texts's");
+
+    const faulty = { name: "faulty.txt", bytes: Buffer.from("title: fine\nclosing:\nmail: me@example.org\n") };
+    const refused = runNative([document, faulty], ["--exe=TOLV_NFO.EXE", `--texts=${faulty.name}`, document.name]);
+    assert.notEqual(refused.status, 0, "nfo_compile took the faulty texts");
+    await page.setInputFiles("#texts", { name: faulty.name, mimeType: "text/plain", buffer: faulty.bytes });
+    await page.waitForFunction(() => document.getElementById("faults").textContent !== "", null, { timeout: 10000 });
+    assert.equal(await page.textContent("#faults"), refused.faults.replace(/\n$/, ""), "the faults the page shows");
+    await page.click("#noTexts");
+    await page.waitForFunction(() => document.getElementById("faults").textContent === "", null, { timeout: 10000 });
+});
+
+test("a file dropped while the last one's viewer still loads replaces it", async () => {
+    assert.ok(maker, "needs the page");
+    const { page } = maker;
+    const documents = pageDocuments(process.env.TOLV_PROJECT_DOCUMENT);
+    const [first] = documents.filter(({ name }) => name === "long.xb");
+    const [second] = documents.filter(({ name }) => name === "colours.ans");
+    const mark = await frameCount(page);
+    await dropFile(page, first);
+    await page.waitForFunction(() => document.getElementById("message").textContent !== "", null, { timeout: 10000 });
+    await dropFile(page, second);
+    await checkViewer(page, second, [], mark);
+    // Nothing of the first one's viewer comes back.
+    const firstViews = viewsOf(first, []);
+    const settled = await frameCount(page);
+    await page.waitForTimeout(1500);
+    const strays = (await framesSince(page, settled)).filter((frame) => firstViews.positionOf(frame, 1) !== null);
+    assert.equal(strays.length, 0, `${strays.length} frames showed rows of ${first.name} after ${second.name} ran`);
 });
 
 test("the folder's weight, compiler included", () => {

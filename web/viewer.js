@@ -106,6 +106,7 @@
     async function restart(settings) {
         againButton.disabled = true;
         canvas.focus();
+        pc.announceLoading();
         try {
             await start(settings);
         } catch (error) {

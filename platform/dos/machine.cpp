@@ -64,12 +64,14 @@ void PortOut(uint16_t port, uint8_t value) {
     asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
 }
 
+// Moves double words while four bytes remain, then the last one to three
+// bytes: a view is a quarter of the string steps it would be in bytes.
 void TextMove(uint16_t offset, const uint8_t* source, uint16_t count) {
     uint32_t destination = offset;
-    uint32_t bytes = count;
-    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep movsb\n\tpopw %%es"
-                 : "+S"(source), "+D"(destination), "+c"(bytes)
-                 : "r"(TextSegment)
+    uint32_t doubleWords = count >> 2;
+    asm volatile("pushw %%es\n\tmovw %w4, %%es\n\trep movsl\n\tmovl %3, %%ecx\n\trep movsb\n\tpopw %%es"
+                 : "+S"(source), "+D"(destination), "+c"(doubleWords)
+                 : "r"(static_cast<uint32_t>(count & 3)), "r"(TextSegment)
                  : "memory");
 }
 

@@ -3,7 +3,7 @@
 `cycles=fixed N`, the lowest speed at which the viewer still keeps each of
 its three paces, measured from DOSBox's own video capture:
 
-  hold       a held Down moves one row every frame
+  hold       a held Down moves one row every frame for a second
   page step  a page step makes its 23 moves in 23 frames
   slides     the status bar slides in within 64 to 66 frames (a step at
              each retrace followed by 15 ms: a scan line every second
@@ -32,6 +32,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import run_end_to_end  # noqa: E402
 
 HOLD_SECONDS = 1.0
+# Rows a held Down must move at one a frame to count as kept: most of the
+# 70 frames of the hold, whatever the start of xdotool's keys costs.
+MIN_HOLD_ROWS = 50
 PACES = ("hold", "page step", "slides")
 FRAME_MS = 1000 / 70.086
 
@@ -108,10 +111,12 @@ class Benchmark:
         hold_rows, hold_frames = figures["hold"]
         half = figures["half-drawn"][0]
         torn = "; %d frames show a view half copied" % half if half else ""
+        # A held key moves the view some 70 rows in its second; a frame that
+        # shows a view half copied misses the pace of whatever moved it.
         result = {
-            "hold": (hold_rows > 0 and hold_frames == hold_rows,
+            "hold": (hold_rows >= MIN_HOLD_ROWS and hold_frames == hold_rows and not half,
                      "%d rows in %d frames" % (hold_rows, hold_frames)),
-            "page step": (page_rows == 23 and page_frames == 23,
+            "page step": (page_rows == 23 and page_frames == 23 and not half,
                           "%d moves in %d frames" % (page_rows, page_frames)),
             "slides": (64 <= slide_in <= 66 and 57 <= slide_out <= 59,
                        "in %d frames, out %d" % (slide_in, slide_out)),

@@ -12,12 +12,10 @@ void SetDisplayStart(uint16_t address) {
     CrtcWrite(CrtcStartAddressHigh, static_cast<uint8_t>(address >> 8));
 }
 
-// Assembles the view byte by byte in PageBuffer, then moves it to the
-// document page in one block.
+// Assembles the view in PageBuffer with one block copy, then moves it to
+// the document page in one block.
 void ShowDocumentAt(uint16_t offset) {
-    for (uint16_t i = 0; i < PageBytes; ++i) {
-        PageBuffer[i] = DocumentImage[offset + i];
-    }
+    __builtin_memcpy(PageBuffer, DocumentImage + offset, PageBytes);
     TextMove(DocumentPageOffset, PageBuffer, PageBytes);
     ViewPosition = offset;
 }

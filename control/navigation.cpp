@@ -12,35 +12,32 @@ namespace {
 
 constexpr uint16_t SlowScrollPauseMs = 7;
 
-// The bounds below are computed in 16-bit unsigned arithmetic and then
-// compared with the 32-bit signed view position.
-int32_t Bound(uint16_t value) {
-    return static_cast<int32_t>(value);
-}
-
 // Where one single-row move of each key goes from the current view, or
 // StayPut. A row move stays put at its bound; a page step's move tests its
 // bound afresh each time, goes row by row while a whole page of room
 // remains and jumps to the limit once less remains.
+//
+// Each bound is its difference taken as a 16-bit unsigned value (the cast)
+// and compared with the 32-bit signed view position. With PageBytes at most
+// FullPageBytes no difference is negative, so none wraps.
 constexpr int32_t StayPut = -1;
 
 int32_t RowUp() {
-    return ViewPosition >= Bound(RowBytes) ? ViewPosition - RowBytes : StayPut;
+    return ViewPosition >= RowBytes ? ViewPosition - RowBytes : StayPut;
 }
 
 int32_t RowDown() {
-    return ViewPosition <= Bound(static_cast<uint16_t>(DocumentBytes - PageBytes - 1)) ? ViewPosition + RowBytes
-                                                                                        : StayPut;
+    return ViewPosition <= static_cast<uint16_t>(DocumentBytes - PageBytes - 1) ? ViewPosition + RowBytes : StayPut;
 }
 
 int32_t PageRowUp() {
-    return ViewPosition >= Bound(PageBytes) ? ViewPosition - PageBytes / PageStepCount : 0;
+    return ViewPosition >= PageBytes ? ViewPosition - PageBytes / PageStepCount : 0;
 }
 
 int32_t PageRowDown() {
-    return ViewPosition <= Bound(static_cast<uint16_t>(DocumentBytes - 2 * PageBytes))
+    return ViewPosition <= static_cast<uint16_t>(DocumentBytes - 2 * PageBytes)
                ? ViewPosition + PageBytes / PageStepCount
-               : Bound(static_cast<uint16_t>(DocumentBytes - PageBytes));
+               : static_cast<uint16_t>(DocumentBytes - PageBytes);
 }
 
 // Makes `moves` single-row moves, each paced to its own retrace.

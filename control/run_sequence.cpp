@@ -4,20 +4,20 @@
 #include "decoration/closing_screen.h"
 #include "decoration/status_bar.h"
 #include "document/viewport.h"
+#include "platform/bios.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/multiplex.h"
 
 namespace {
 
-constexpr uint16_t WindowsBeginCriticalSection = 0x1681;
-constexpr uint16_t WindowsEndCriticalSection = 0x1682;
-constexpr uint16_t WindowsSetFocus = 0x168B;
 constexpr uint16_t CursorHiddenShape = 0x2000;
 constexpr uint16_t CursorShownShape = 0x0C0D;
 
 const uint8_t SlowSwitch[] = {5, '/', 'T', 'O', 'L', 'V'};
 
+// Raises the multiplex interrupt with AX and BX; its answer is not looked at.
 void CallMultiplex(uint16_t ax, uint16_t bx) {
     Registers registers = {ax, bx, 0, 0, 0};
     Multiplex(registers);
@@ -55,7 +55,7 @@ bool FirstArgumentIsSlowSwitch(const uint8_t* commandTail) {
 }
 
 void SetCursorHidden(bool hidden) {
-    Registers registers = {0x0100, 0, hidden ? CursorHiddenShape : CursorShownShape, 0, 0};
+    Registers registers = {VideoSetCursorShape, 0, hidden ? CursorHiddenShape : CursorShownShape, 0, 0};
     VideoBios(registers);
 }
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "control/navigation.h"
+#include "decoration/status_bar.h"
 #include "document/viewport.h"
+#include "platform/sim/monitor.h"
+#include "platform/vga.h"
 #include "tests/support/sim_test_support.h"
 
 namespace {
@@ -51,76 +53,150 @@ INSTANTIATE_TEST_SUITE_P(
                     SwitchCase{"   ", false}, SwitchCase{" x /TOLV", false}, SwitchCase{" \"/TOLV\"", false},
                     SwitchCase{" /TOLV\xE1", false}));
 
-// A 16-bit value as four hex digits.
-std::string Hex4(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "%04X", value);
-    return text;
+constexpr uint16_t CursorHidden = 0x2000;
+constexpr uint16_t CursorShown = 0x0C0D;
+constexpr uint16_t ModeLineCompare = 0x3FF;
+
+// What the program has taken of the machine at one moment of its run.
+struct Holdings {
+    bool CriticalSection;
+    bool Focus;
+    bool BreakHeld;
+    uint16_t CursorShape;
+    uint16_t DisplayStart;
+    uint16_t LineCompare;
+    bool KeysWaiting;
+    bool operator==(const Holdings& other) const {
+        return CriticalSection == other.CriticalSection && Focus == other.Focus && BreakHeld == other.BreakHeld &&
+               CursorShape == other.CursorShape && DisplayStart == other.DisplayStart &&
+               LineCompare == other.LineCompare && KeysWaiting == other.KeysWaiting;
+    }
+};
+
+// What `pc` holds now.
+Holdings HoldingsOf(SimulatedPc& pc) {
+    return {pc.InCriticalSection(), pc.FocusRequested(), pc.BreakHeld(),  pc.CursorShape(),
+            pc.DisplayStart(),      pc.LineCompare(),    !pc.Keys().BufferEmpty()};
 }
 
-// The events that make up the run sequence, one line each; the status bar's
-// register steps, delays, keyboard calls, the writer's cells and cursor
-// placement are left out here (their own tests cover them).
-std::vector<std::string> Phases(const SimulatedPc& pc) {
-    std::vector<std::string> lines;
-    for (const TraceEvent& e : pc.Trace()) {
-        switch (e.Kind) {
-        case TraceKind::Interrupt:
-            if (e.Number == 0x2F || (e.Number == 0x10 && (e.Value >> 8) != 0x02)) {
-                lines.push_back("int " + Hex4(e.Number).substr(2) + "h AX=" + Hex4(e.Value) + " BX=" + Hex4(e.Bx) +
-                                " CX=" + Hex4(e.Cx) + " DX=" + Hex4(e.Dx));
+// The holdings of a whole run, one entry each time the clock moves with
+// something changed, and the screen at the moment the critical section was
+// given back.
+struct RunHistory {
+    std::vector<Holdings> Changes;
+    DisplaySnapshot AtRelease;
+    void Attach(SimulatedPc& pc) {
+        pc.SetPacer([this, &pc](int64_t) {
+            Holdings now = HoldingsOf(pc);
+            if (!Changes.empty() && Changes.back() == now) {
+                return;
             }
-            break;
-        case TraceKind::CrtcWrite:
-            if (e.Number == 0x0C || e.Number == 0x0D) {
-                lines.push_back("crtc " + Hex4(e.Number).substr(2) + "=" + Hex4(e.Value).substr(2));
+            if (!Changes.empty() && Changes.back().CriticalSection && !now.CriticalSection) {
+                AtRelease = pc.Display();
             }
-            break;
-        case TraceKind::TextMove:
-            if (e.Value > 2 && (lines.empty() || lines.back() != "view " + Hex4(e.Number) + "+" + std::to_string(e.Value))) {
-                lines.push_back("view " + Hex4(e.Number) + "+" + std::to_string(e.Value));
-            }
-            break;
-        case TraceKind::HoldBreak:
-            lines.push_back("hold break");
-            break;
-        case TraceKind::Exit:
-            lines.push_back("exit " + std::to_string(e.Value));
-            break;
-        default:
-            break;
+            Changes.push_back(now);
+        });
+    }
+};
+
+// Where in `changes` the critical section was taken or given back.
+std::vector<size_t> SectionChanges(const std::vector<Holdings>& changes) {
+    std::vector<size_t> at;
+    for (size_t i = 0; i < changes.size(); ++i) {
+        if (changes[i].CriticalSection != (i > 0 && changes[i - 1].CriticalSection)) {
+            at.push_back(i);
         }
     }
-    return lines;
+    return at;
 }
 
-TEST(RunSequence, PhasesInOrderWithTheirValues) {
+// The critical section is taken before anything on the screen changes and
+// given back only once the closing screen stands; the focus is asked for
+// inside it; every write to text memory comes while it and the break are
+// held.
+TEST(RunSequence, HoldsTheCriticalSectionWhileItOwnsTheScreen) {
     SimulatedPc pc;
-    pc.SetCell(0, ' ', 0x1E);  // the attribute under the cursor at start
+    const uint16_t shapeBefore = pc.CursorShape();
+    RunHistory history;
+    history.Attach(pc);
+    size_t moves = 0, movesOutside = 0;
+    pc.WatchTextMoves([&](uint16_t, const uint8_t*, uint16_t) {
+        ++moves;
+        movesOutside += !(pc.InCriticalSection() && pc.BreakHeld());
+    });
     pc.Keys().Tap(KeyDown, 2 * Seconds, 10 * Ms);
     RunOutcome outcome = RunViewerUntilEsc(pc, 3 * Seconds);
     ASSERT_TRUE(outcome.Exited) << outcome.Why;
-    std::vector<std::string> want = {
-        "int 10h AX=0F00 BX=0000 CX=0000 DX=0000",  // console start-up: the mode
-        "int 10h AX=0800 BX=0000 CX=0000 DX=0000",  // and the attribute under the cursor
-        "int 2Fh AX=1681 BX=0000 CX=0000 DX=0000",
-        "int 2Fh AX=168B BX=0000 CX=0000 DX=0000",
-        "int 10h AX=0100 BX=0000 CX=2000 DX=0000",
-        "hold break",
-        "int 10h AX=0600 BX=1E00 CX=0000 DX=184F",
-        "crtc 0D=00",
-        "crtc 0C=08",
-        "view 1000+4000",
-        "view 1000+3680",
-        "int 10h AX=0600 BX=0800 CX=0000 DX=184F",  // in the bar's last colour
-        "int 10h AX=0003 BX=0000 CX=0000 DX=0000",
-        "int 10h AX=0100 BX=0000 CX=0C0D DX=0000",
-        "int 2Fh AX=1682 BX=0000 CX=0000 DX=0000",
-        "exit 0",
-    };
-    std::vector<std::string> got = Phases(pc);
-    EXPECT_EQ(got, want);
+    EXPECT_GT(moves, 0u);
+    EXPECT_EQ(movesOutside, 0u) << "text memory written outside the critical section or the held break";
+
+    const std::vector<Holdings>& changes = history.Changes;
+    ASSERT_EQ(SectionChanges(changes).size(), 2u) << "taken once, given back once";
+    const Holdings& taken = changes[SectionChanges(changes)[0]];
+    EXPECT_EQ(taken.CursorShape, shapeBefore) << "taken before the cursor is hidden";
+    EXPECT_EQ(taken.DisplayStart, 0) << "taken before the display moves";
+    EXPECT_FALSE(taken.Focus) << "the focus is asked for inside it";
+    for (size_t i = 0; i < changes.size(); ++i) {
+        const Holdings& h = changes[i];
+        bool screenTaken = h.CursorShape == CursorHidden || h.DisplayStart != 0 || h.LineCompare != ModeLineCompare;
+        EXPECT_TRUE(!screenTaken || h.CriticalSection) << "change " << i << ": the screen is the program's only inside the section";
+        EXPECT_TRUE(!h.Focus || h.CriticalSection || (i > 0 && changes[i - 1].Focus)) << "change " << i << ": focus asked for outside the section";
+    }
+
+    // Given back with the closing screen drawn and the cursor shown.
+    EXPECT_EQ(history.AtRelease.Text.size(), TextMemoryBytes);
+    EXPECT_EQ(RowText(history.AtRelease, 6 * RowBytes).substr(0, 18), "Tolv_Nfo.Exe /TOLV");
+    EXPECT_EQ(pc.CursorShape(), CursorShown);
+    EXPECT_FALSE(pc.InCriticalSection());
+    EXPECT_TRUE(pc.FocusRequested());
     EXPECT_EQ(pc.ExitCode(), 0);
+}
+
+// The first view fills the document page and the bar is drawn before the
+// bar starts to slide in: the first frame with a split shows all 25
+// document rows above it, the cursor hidden and the rest of the status
+// page cleared in the attribute found under the cursor at start-up.
+TEST(RunSequence, FirstViewIsWholeBeforeTheBarSlides) {
+    SimulatedPc pc;
+    pc.SetCell(0, ' ', 0x1E);
+    pc.RecordFrames(true);
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    const std::vector<DisplaySnapshot>& frames = pc.Frames();
+    auto split = std::find_if(frames.begin(), frames.end(),
+                              [](const DisplaySnapshot& f) { return LineCompareOf(f.Crtc) != ModeLineCompare; });
+    ASSERT_NE(split, frames.end());
+    EXPECT_EQ(LineCompareOf(split->Crtc), SplitOff) << "the slide starts out of sight";
+    EXPECT_EQ(DisplayStartOf(split->Crtc), DocumentPageStart);
+    EXPECT_TRUE(std::equal(DocumentImage, DocumentImage + FullPageBytes, split->Text.begin() + DocumentPageOffset))
+        << "document rows 1 to 25 on the document page";
+    EXPECT_EQ(split->Crtc[CrtcCursorStart], CursorHidden >> 8) << "the cursor is hidden";
+    EXPECT_EQ(CharacterAt(*split, 0, 1), 0xDA) << "the bar's top row is drawn";
+    EXPECT_EQ(CharacterAt(*split, RowBytes, 1), 0xC0) << "and its bottom row";
+    for (int row = 3; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            ASSERT_EQ(CharacterAt(*split, (row - 1) * RowBytes, column), ' ') << "row " << row << " column " << column;
+            ASSERT_EQ(AttributeAt(*split, (row - 1) * RowBytes, column), 0x1E) << "row " << row << " column " << column;
+        }
+    }
+}
+
+// Keys typed while the bar slides out and the closing screen is drawn are
+// still waiting when the cursor is shown and the critical section given
+// back, and gone when the program ends: the flush is the last act.
+TEST(RunSequence, FlushesTheKeyboardLast) {
+    SimulatedPc pc;
+    RunHistory history;
+    history.Attach(pc);
+    pc.Keys().Type(std::string(60, 'x'), 2100 * Ms, 30 * Ms);
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    std::vector<size_t> sectionChanges = SectionChanges(history.Changes);
+    ASSERT_EQ(sectionChanges.size(), 2u);
+    const Holdings& released = history.Changes[sectionChanges[1]];
+    EXPECT_TRUE(released.KeysWaiting) << "keys still waiting when the section is given back";
+    EXPECT_EQ(released.CursorShape, CursorShown);
+    EXPECT_TRUE(pc.Keys().BufferEmpty()) << "no key reaches the shell";
 }
 
 // The keystrokes typed while the closing phases run, and the Esc that ended

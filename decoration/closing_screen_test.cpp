@@ -5,16 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "document/viewport.h"
 #include "platform/console.h"
 #include "platform/sim/monitor.h"
 #include "tests/support/sim_test_support.h"
 
 namespace {
 
+// Where the cursor stood and where the display started when one cell was
+// drawn.
+struct Draw {
+    uint8_t Column, Row;
+    uint16_t DisplayStart;
+};
+
 // The closing screen on a machine left as the status bar's slide-out leaves
-// it: display on the document page, split below the screen.
+// it: display on the document page, split below the screen, the cursor
+// somewhere on it.
 struct ClosingMachine : testing::Test {
     SimulatedPc Pc;
+    std::vector<Draw> Draws;
     void SetUp() override {
         SetActivePc(&Pc);
         ResetProgramState();
@@ -23,8 +33,11 @@ struct ClosingMachine : testing::Test {
         for (uint16_t offset = 0; offset < TextMemoryBytes; offset += 2) {
             Pc.SetCell(offset, 'd', 0x1B);
         }
-        Pc.PortOut(0x3D4, 0x0C);
-        Pc.PortOut(0x3D5, 0x08);
+        Pc.SetCursor(30, 20);
+        SetDisplayStart(DocumentPageStart);
+        Pc.WatchTextMoves([this](uint16_t, const uint8_t*, uint16_t) {
+            Draws.push_back({Pc.CursorColumn(), Pc.CursorRow(), Pc.DisplayStart()});
+        });
         ShowClosingScreen();
         SetActivePc(nullptr);
     }
@@ -75,22 +88,16 @@ TEST_F(ClosingMachine, DocumentViewIsGoneAfterTheModeSet) {
     }
 }
 
-// The texts do not move the cursor: it stays home while they are drawn and
-// goes to row 9 only at the end.
+// The texts do not move the cursor: it stands at column 1, row 1 while
+// each of their cells is drawn, after the mode set has taken the document
+// view away, and goes to row 9 only at the end.
 TEST_F(ClosingMachine, CursorHomeWhileDrawingThenRowNine) {
-    std::vector<std::string> order;
-    for (const TraceEvent& e : Pc.Trace()) {
-        if (e.Kind == TraceKind::Interrupt && e.Number == 0x10) {
-            char text[32];
-            std::snprintf(text, sizeof text, "int10 %04X %04X", e.Value, e.Dx);
-            order.push_back(text);
-        } else if (e.Kind == TraceKind::TextMove && (order.empty() || order.back() != "draw")) {
-            order.push_back("draw");
-        }
+    ASSERT_FALSE(Draws.empty());
+    for (size_t i = 0; i < Draws.size(); ++i) {
+        EXPECT_EQ(Draws[i].Column, 1) << "cell " << i;
+        EXPECT_EQ(Draws[i].Row, 1) << "cell " << i;
+        EXPECT_EQ(Draws[i].DisplayStart, 0) << "cell " << i << " drawn after the mode set";
     }
-    std::vector<std::string> want = {"int10 0600 184F", "int10 0200 0000", "int10 0003 0000",
-                                     "int10 0200 0000", "draw", "int10 0200 0800"};
-    EXPECT_EQ(order, want);
     EXPECT_EQ(Pc.CursorColumn(), 1);
     EXPECT_EQ(Pc.CursorRow(), 9);
 }

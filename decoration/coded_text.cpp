@@ -2,10 +2,9 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/vga.h"
 
 namespace {
-
-constexpr uint16_t RowBytes = 160;
 
 // The value of a colour code's digit: "0" to "9", and for the foreground
 // also capital "A" to "F"; any other byte counts as 0.

@@ -10,61 +10,68 @@
 
 namespace {
 
-// One slide step as the trace shows it: when it started and the Line
-// Compare value its three register writes left.
-struct SlideStep {
+// The Line Compare value the machine holds, each time it changes, and when.
+struct SplitChange {
     int64_t TimeNs;
     uint16_t Value;
-    int64_t PauseUs;  // the delay that followed it
 };
 
-// Splits the trace into slide steps: each is the write of 09h, 18h and
-// 07h, in that order, then a wait through interrupt 15h.
-std::vector<SlideStep> SlideSteps(const SimulatedPc& pc) {
-    std::vector<SlideStep> steps;
-    uint8_t regs[0x19] = {};
-    regs[0x07] = 0x1F;
-    regs[0x09] = 0x4F;
-    std::string order;
-    for (const TraceEvent& e : pc.Trace()) {
-        if (e.Kind == TraceKind::CrtcWrite && (e.Number == 0x07 || e.Number == 0x09 || e.Number == 0x18)) {
-            if (order.empty()) {
-                steps.push_back({e.TimeNs, 0, -1});
-            }
-            order += std::to_string(e.Number) + ",";
-            regs[e.Number] = static_cast<uint8_t>(e.Value);
-            if (order == "9,24,7,") {
-                steps.back().Value = static_cast<uint16_t>(regs[0x18] | ((regs[0x07] & 0x10) << 4) | ((regs[0x09] & 0x40) << 3));
-                order.clear();
-            }
-        } else if (e.Kind == TraceKind::Interrupt && e.Number == 0x15 && !steps.empty() && steps.back().PauseUs < 0) {
-            steps.back().PauseUs = (e.Cx << 16) | e.Dx;
-        } else if (e.Kind == TraceKind::Interrupt && e.Number == 0x10 && e.Value == 0x0003) {
-            regs[0x07] = 0x1F;
-            regs[0x09] = 0x4F;
-        }
-    }
-    return steps;
-}
+// The register writes of one step take a few port accesses; changes of
+// the value closer together than this belong to one step.
+constexpr int64_t StepWritesNs = 20000;
 
-TEST(StatusBar, SlidesInAndOutOneScanLinePerRetrace) {
+// Each step of both slides moves the split by one scan line at the start of
+// a retrace, and the next step follows 15 ms later at the retrace after
+// that; the reveal's last step is followed by 15 ms before it returns.
+TEST(StatusBar, SlidesOneScanLineAtATimeInRetraces) {
     SimulatedPc pc;
-    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
-    ASSERT_TRUE(outcome.Exited) << outcome.Why;
-    std::vector<SlideStep> steps = SlideSteps(pc);
-    ASSERT_EQ(steps.size(), 66u);
-    for (int i = 0; i < 33; ++i) {
-        EXPECT_EQ(steps[i].Value, 400 - i) << "reveal step " << i;
-        EXPECT_EQ(steps[33 + i].Value, 368 + i) << "hide step " << i;
-    }
-    for (size_t i = 0; i < steps.size(); ++i) {
-        EXPECT_TRUE(SimulatedPc::InRetrace(steps[i].TimeNs)) << "step " << i << " starts at a retrace";
-        EXPECT_EQ(steps[i].PauseUs, 15000) << "step " << i << " is followed by 15 ms";
-        if (i > 0 && i != 33) {
-            // 15 ms is just over one frame, so each step takes two.
-            EXPECT_EQ(SimulatedPc::FrameAt(steps[i].TimeNs) - SimulatedPc::FrameAt(steps[i - 1].TimeNs), 2);
+    std::vector<SplitChange> changes;
+    pc.SetPacer([&](int64_t) {
+        uint16_t value = pc.LineCompare();
+        if (changes.empty() || value != changes.back().Value) {
+            changes.push_back({pc.Now(), value});
+        }
+    });
+    SetActivePc(&pc);
+    int64_t start = pc.Now();
+    RevealStatusBar();
+    int64_t revealed = pc.Now();
+    HideStatusBar();
+    int64_t hidden = pc.Now();
+    SetActivePc(nullptr);
+    // Between the register writes of one step the value is briefly neither
+    // the old nor the new one; keep the values that stood when the step
+    // was done, each with the time its step began.
+    std::vector<SplitChange> steps;
+    for (const SplitChange& change : changes) {
+        if (!steps.empty() && change.TimeNs - steps.back().TimeNs < StepWritesNs) {
+            steps.back().Value = change.Value;
+        } else {
+            steps.push_back(change);
         }
     }
+    ASSERT_EQ(steps.size(), 1u + 33u + 32u) << "the mode's value, 33 steps in, 32 out";
+    EXPECT_EQ(steps[0].TimeNs, start);
+    for (int i = 0; i < 33; ++i) {
+        EXPECT_EQ(steps[1 + i].Value, SplitOff - i) << "reveal step " << i;
+    }
+    for (int i = 0; i < 32; ++i) {
+        EXPECT_EQ(steps[34 + i].Value, SplitOn + 1 + i) << "hide step " << i + 1;
+    }
+    for (size_t i = 1; i < steps.size(); ++i) {
+        EXPECT_TRUE(SimulatedPc::InRetrace(steps[i].TimeNs)) << "step " << i << " is made in a retrace";
+        if (i > 1) {
+            // 15 ms is just over one frame, so each step comes two retraces
+            // after the one before; the hide's first step sets 368 again.
+            EXPECT_EQ(SimulatedPc::FrameAt(steps[i].TimeNs) - SimulatedPc::FrameAt(steps[i - 1].TimeNs),
+                      i == 34 ? 4 : 2)
+                << "step " << i;
+        }
+    }
+    EXPECT_GE(revealed - steps[33].TimeNs, 15 * Ms) << "the last step of the reveal is followed by its pause";
+    EXPECT_LT(revealed - steps[33].TimeNs, 16 * Ms);
+    EXPECT_GE(hidden - steps.back().TimeNs, 15 * Ms) << "and the last of the hide";
+    EXPECT_LT(hidden - steps.back().TimeNs, 16 * Ms);
 }
 
 TEST(StatusBar, RevealLeavesTheSplitAt368) {
@@ -149,7 +156,7 @@ TEST(StatusBar, FramesOfTheSlides) {
     bool sawRowsUncovered = false;
     for (; i < frames.size(); ++i) {
         const DisplaySnapshot& frame = frames[i];
-        if (frame.Crtc[0x0C] != 0x08 || StatusLines(frame) != 0 || frame.TimeNs < 2 * Seconds) {
+        if (DisplayStartOf(frame.Crtc) != DocumentPageStart || StatusLines(frame) != 0 || frame.TimeNs < 2 * Seconds) {
             continue;
         }
         ScanLineMap map = MapScanLines(frame.Crtc);

@@ -4,7 +4,8 @@
 
 #include <stdint.h>
 
-constexpr uint16_t RowBytes = 160;
+#include "platform/vga.h"
+
 constexpr uint16_t DocumentBytes = 20640;
 constexpr uint16_t FullPageBytes = 4000;
 constexpr uint16_t ViewportBytes = 3680;

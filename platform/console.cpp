@@ -1,5 +1,6 @@
 #include "platform/console.h"
 
+#include "platform/bios.h"
 #include "platform/machine.h"
 
 uint8_t CurrentAttribute;
@@ -12,7 +13,8 @@ constexpr uint8_t ScreenRows = 25;
 constexpr uint8_t TextMode3 = 0x03;
 constexpr uint8_t MonochromeTextMode = 0x07;
 
-// Calls the video BIOS with AH = function and the other registers given.
+// Calls the video BIOS with AX (the function in AH) and the other registers
+// given; returns what it leaves in AX.
 uint16_t Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     Registers registers = {ax, bx, cx, dx, 0};
     VideoBios(registers);
@@ -22,44 +24,44 @@ uint16_t Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
 }  // namespace
 
 void StartConsole() {
-    uint8_t mode = static_cast<uint8_t>(Video(0x0F00));
+    uint8_t mode = static_cast<uint8_t>(Video(VideoGetMode));
     if (mode > TextMode3 && mode != MonochromeTextMode) {
-        Video(TextMode3);
+        Video(VideoSetMode | TextMode3);
     }
-    NormalAttribute = static_cast<uint8_t>((Video(0x0800) >> 8) & 0x7F);
+    NormalAttribute = static_cast<uint8_t>((Video(VideoReadCell) >> 8) & 0x7F);
     CurrentAttribute = NormalAttribute;
 }
 
 void ClearScreen() {
-    Video(0x0600, static_cast<uint16_t>(CurrentAttribute << 8), 0x0000,
+    Video(VideoScrollUp, static_cast<uint16_t>(CurrentAttribute << 8), 0x0000,
           static_cast<uint16_t>(((ScreenRows - 1) << 8) | (ScreenColumns - 1)));
     PlaceCursor(1, 1);
 }
 
 void SetTextMode3() {
-    Video(TextMode3);
+    Video(VideoSetMode | TextMode3);
     CurrentAttribute = NormalAttribute;
 }
 
 void PlaceCursor(uint8_t column, uint8_t row) {
-    Video(0x0200, 0, 0, static_cast<uint16_t>(((row - 1) << 8) | (column - 1)));
+    Video(VideoSetCursorPosition, 0, 0, static_cast<uint16_t>(((row - 1) << 8) | (column - 1)));
 }
 
 void Delay(uint16_t milliseconds) {
     uint32_t microseconds = static_cast<uint32_t>(milliseconds) * 1000;
-    Registers registers = {0x8600, 0, static_cast<uint16_t>(microseconds >> 16),
+    Registers registers = {SystemWait, 0, static_cast<uint16_t>(microseconds >> 16),
                            static_cast<uint16_t>(microseconds), 0};
     SystemBios(registers);
 }
 
 bool KeyPressed() {
-    Registers registers = {0x0100, 0, 0, 0, 0};
+    Registers registers = {KeyboardCheckKey, 0, 0, 0, 0};
     KeyboardBios(registers);
     return !(registers.Flags & ZeroFlag);
 }
 
 uint16_t ReadKey() {
-    Registers registers = {0x0000, 0, 0, 0, 0};
+    Registers registers = {KeyboardReadKey, 0, 0, 0, 0};
     KeyboardBios(registers);
     return registers.Ax;
 }

@@ -17,6 +17,6 @@ constexpr uint8_t ScanPgDn = 0x51;
 constexpr uint8_t BreakBit = 0x80;
 
 // Takes keystrokes from the BIOS keyboard buffer until it reports none;
-// returns with the buffer empty. Used by the run sequence and the
-// navigation loop.
+// returns with the buffer empty (a key that arrives later stays). Never
+// waits for a key.
 void FlushKeyboard();

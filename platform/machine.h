@@ -22,40 +22,44 @@ struct Registers {
 constexpr uint16_t CarryFlag = 0x0001;
 constexpr uint16_t ZeroFlag = 0x0040;
 
-// Reads one byte from an I/O port. Called by the VGA and keyboard helpers.
+// Reads one byte from I/O port `port`, with whatever effect the device
+// gives a read; nothing is waited for.
 uint8_t PortIn(uint16_t port);
 
-// Writes one byte to an I/O port. Called by the VGA helpers.
+// Writes `value` to I/O port `port`; nothing is waited for.
 void PortOut(uint16_t port, uint8_t value);
 
-// Copies `count` bytes from `source` to text memory (segment B800h) at
-// `offset`, as one block move. Called by the viewport and the text writer.
+// Copies `count` bytes from `source` to text memory (segment B800h) from
+// byte `offset` on, in one block move and in order; the caller keeps
+// offset + count within the 8000h bytes of colour text memory.
 void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
 
-// BIOS video service, interrupt 10h. Called by the console runtime and the
-// cursor shape procedure of the run sequence.
+// Raises the BIOS video service, interrupt 10h, with `registers` (the
+// function in AH, see bios.h); returns with them as the BIOS leaves them.
 void VideoBios(Registers& registers);
 
-// BIOS keyboard service, interrupt 16h. Called by the console runtime.
+// Raises the BIOS keyboard service, interrupt 16h, likewise; Flags holds
+// the flags it returns (the zero flag of function 01h).
 void KeyboardBios(Registers& registers);
 
-// BIOS system service, interrupt 15h; the console runtime uses function
-// 86h (wait CX:DX microseconds) for its millisecond delay.
+// Raises the BIOS system service, interrupt 15h, likewise; function 86h
+// returns only after its wait.
 void SystemBios(Registers& registers);
 
-// Multiplex interrupt 2Fh (the Windows critical section and focus calls).
-// Called by the run sequence.
+// Raises the multiplex interrupt 2Fh, likewise. Where nothing answers a
+// function (the Windows functions under plain DOS), it does nothing.
 void Multiplex(Registers& registers);
 
 // The program's DOS command tail as DOS left it at PSP:0080h: a length byte
-// followed by the bytes of the tail. Read by the run sequence.
+// (at most 126) followed by the bytes of the tail. Stays valid and
+// unchanged for the whole run.
 const uint8_t* CommandTail();
 
-// Makes Ctrl-Break and Ctrl-C harmless until the program ends: DOS break
-// checking off and the break vectors pointed at handlers that do nothing.
-// Called by the console runtime; ExitToDos gives everything back.
+// From this call until ExitToDos, Ctrl-Break and Ctrl-C neither end the
+// program nor show anything: DOS break checking is off and the break
+// vectors (1Bh, 23h) point at handlers that do nothing. Called at most once.
 void HoldBreak();
 
-// Restores what HoldBreak changed and ends the program with `code`.
-// Called once, by the run sequence, as its last act.
+// Gives back what HoldBreak changed, if it ran, and ends the program with
+// exit code `code`.
 void ExitToDos(uint8_t code);

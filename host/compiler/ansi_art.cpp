@@ -256,7 +256,7 @@ bool ParseSequence(std::string_view data, size_t& at, Sequence& s, ImportFault& 
 }  // namespace
 
 bool ReadAnsiArt(std::string_view data, CellGrid& cells, std::vector<std::string>& notes,
-                 ImportFault& fault) {
+                 ImportFault& fault, LineFeed lineFeed) {
     cells = CellGrid(ScreenColumns);
     AnsiScreen screen(cells);
     Sequence sequence;
@@ -265,7 +265,10 @@ bool ReadAnsiArt(std::string_view data, CellGrid& cells, std::vector<std::string
         if (byte == Sub) break;
         switch (byte) {
             case '\r': screen.CarriageReturn(); break;
-            case '\n': screen.LineFeed(); break;
+            case '\n':
+                if (lineFeed == LineFeed::NewLine) screen.CarriageReturn();
+                screen.LineFeed();
+                break;
             case '\t': screen.Tab(); break;
             case Backspace: screen.Backspace(); break;
             case Bel: break;

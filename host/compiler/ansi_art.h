@@ -41,7 +41,12 @@
 #include "host/compiler/cell_grid.h"
 #include "host/compiler/import_fault.h"
 
+// What LF does: move down one row in the same column, as ANSI.SYS does, or
+// start a new line as CR LF does, as art saved with LF alone at its line
+// ends was drawn to be shown.
+enum class LineFeed { Down, NewLine };
+
 // Draws `data` (a file's bytes before any SAUCE record) into 80-cell rows.
 // `notes` receives one line for each kind of sequence passed over.
 bool ReadAnsiArt(std::string_view data, CellGrid& cells, std::vector<std::string>& notes,
-                 ImportFault& fault);
+                 ImportFault& fault, LineFeed lineFeed = LineFeed::Down);

@@ -142,7 +142,11 @@ INSTANTIATE_TEST_SUITE_P(
         AnsiCase{"SauceWithoutEndOfFileByte", "hi" + EncodeSauce(AnsiSauce(80)), 1,
                  {{0, 1, 'i', 0x07}, {0, 2, ' ', 0x07}}},
         AnsiCase{"EndOfFileByteInTheMiddle", WithSauce("shown\r\n\x1Ahidden\r\nhidden", AnsiSauce(80)), 1,
-                 {{0, 4, 'n', 0x07}, {1, 0, ' ', 0x07}}}),
+                 {{0, 4, 'n', 0x07}, {1, 0, ' ', 0x07}}},
+        // Lines that end in LF alone: read as new lines only where no CR is drawn at all.
+        AnsiCase{"LfWithoutAnyCrIsANewLine", "ab\ncd\n\n", 2, {{1, 0, 'c', 0x07}, {1, 2, ' ', 0x07}}},
+        AnsiCase{"OneCrKeepsLfAsAnsiSysReadsIt", "ab\ncd\r\n", 2, {{1, 0, ' ', 0x07}, {1, 2, 'c', 0x07}}},
+        AnsiCase{"CrAfterTheEndOfFileByteIsNotDrawn", "ab\ncd\x1A\r\n", 2, {{1, 0, 'c', 0x07}}}),
     [](const testing::TestParamInfo<AnsiCase>& info) { return info.param.Name; });
 
 TEST(AnsiArt, NotesEachKindOfSequencePassedOver) {

@@ -267,7 +267,7 @@ std::string Repeat(const std::string& text, int times) {
 INSTANTIATE_TEST_SUITE_P(
     Table, AnsiloveDifferences,
     testing::Values(
-        DifferenceCase{"LineFeedAlone", "ab\ncd", 1, 2, Cell{'c', 0x07}, "all colour 00h",
+        DifferenceCase{"LineFeedAlone", "ab\ncd\r\n", 1, 2, Cell{'c', 0x07}, "all colour 00h",
                        "ansilove: LF also returns to column 1; ANSI.SYS: LF keeps the column"},
         DifferenceCase{"CarriageReturnAlone", "abc\rX", 0, 0, Cell{'X', 0x07}, "61h in 07h",
                        "ansilove: CR does nothing; ANSI.SYS: CR returns to column 1"},

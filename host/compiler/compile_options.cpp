@@ -13,6 +13,8 @@ const char* const CompileUsage =
     "  --blink=keep     keep attributes with bit 7 set: they blink on the viewer's screen\n"
     "  --blink=fold     clear bit 7: those cells get the dark background\n"
     "                   (otherwise such an attribute is refused)\n"
+    "  --strict-lf      ANSI art: LF moves one row down, as ANSI.SYS does, in every file\n"
+    "                   (otherwise, in a file with no CR at all, LF starts a new line)\n"
     "  --bin=FILE       export a BIN screen dump with a SAUCE record\n"
     "  --png=FILE       export a picture of the whole document, 8x16 pixels a cell\n"
     "  --font=FILE      8x16 console font (PSF) for the picture\n"
@@ -62,6 +64,8 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
                 error = std::string(argument) + ": expected a file name after =";
                 return false;
             }
+        } else if (argument == "--strict-lf") {
+            options.StrictLineFeeds = true;
         } else if (argument == "--quiet") {
             options.Quiet = true;
         } else if (argument == "--help") {

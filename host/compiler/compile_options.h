@@ -19,6 +19,7 @@ struct CompileOptions {
     std::string ImageBytes;   // IMAGE.bin, or empty
     std::optional<DocumentFormat> Format;  // named with --format, else detected
     BlinkBit Blink = BlinkBit::Refuse;
+    bool StrictLineFeeds = false;  // --strict-lf
     std::string BinExport;       // --bin
     std::string PngExport;       // --png
     std::string TerminalExport;  // --terminal; "-" for standard output

@@ -101,8 +101,15 @@ CompileResult RunCompiler(const CompileOptions& options) {
     const DocumentFormat format = options.Format ? *options.Format : DetectFormat(path, bytes);
     ImportedDocument document;
     ImportFault importFault;
-    if (!ImportDocument(bytes, format, document, importFault)) {
+    ImportChoices choices;
+    choices.StrictLineFeeds = options.StrictLineFeeds;
+    if (!ImportDocument(bytes, format, document, importFault, choices)) {
         return fail(DescribeFault(path, importFault) + " (read as " + FormatDescription(format) + ")");
+    }
+    if (document.Cells.Rows() == 0) {
+        return fail(path + (bytes.empty() ? ": the file is empty: there is nothing to show"
+                                          : std::string(": nothing is drawn: no row to show (read as ") +
+                                                FormatDescription(format) + ")"));
     }
     note(std::string(FormatDescription(format)) + ", " + std::to_string(document.Cells.Width()) + " x " +
          std::to_string(document.Cells.Rows()) + " cells" +
@@ -122,6 +129,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
     }
 
     OutputFiles outputs;
+    outputs.AddInput(path);
     if (options.ChecksImage()) {
         std::vector<uint8_t> image;
         std::vector<std::string> imageNotes;
@@ -136,10 +144,10 @@ CompileResult RunCompiler(const CompileOptions& options) {
         outputs.Add(options.BinExport, EncodeBinWithSauce(cells, document.IceColours, document.Sauce));
     }
     if (!options.PngExport.empty()) {
-        if (cells.Rows() == 0) return fail(path + ": the document has no rows to draw");
         Font8x16 font;
         const std::string fontPath = options.Font.empty() ? DefaultConsoleFontPath() : options.Font;
         if (!LoadConsoleFont(fontPath, font, error)) return fail(error);
+        outputs.AddInput(fontPath);
         if (document.IceColours && HasBit7(cells)) {
             note("the picture draws bit 7 as the viewer's screen does, in the dark background");
         }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "host/compiler/compiler_test_support.h"
 #include "host/compiler/document_source.h"
@@ -109,6 +110,17 @@ TEST(CompileRun, AnOutputThatCannotBeWrittenTakesTheOthersWithIt) {
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.nfo"}));
 }
 
+TEST(CompileRun, TheDocumentUnderAnotherNameIsNeverWrittenOver) {
+    TestDirectory dir;
+    const std::string nfo = dir.Write("a.nfo", "text\n");
+    ASSERT_EQ(symlink("a.nfo", dir.File("link.bin").c_str()), 0);
+    const CompileResult result = RunTool({nfo, "--bin=" + dir.File("link.bin"), "--png=" + dir.File("a.png")});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Faults, dir.File("link.bin") + ": is the same file as " + nfo + ", which is read\n");
+    EXPECT_EQ(ReadFileBytes(nfo), "text\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.nfo", "link.bin"}));
+}
+
 struct ToolFaultCase {
     const char* Name;
     const char* FileName;
@@ -139,11 +151,19 @@ std::string Lines(int count) {
     return text;
 }
 
+// An uncompressed XBin of 81 x 2 blank cells, with a letter in the last
+// cell of row 2.
+std::string WideXBin() {
+    std::string cells;
+    for (int i = 0; i < 81 * 2 - 1; ++i) cells += " \x07";
+    return std::string("XBIN\x1A\x51\0\2\0\x10\0", 11) + cells + "w\x07";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Table, ToolFaults,
     testing::Values(
         ToolFaultCase{"TooManyRows", "long.nfo", Lines(130), {}, ": the document has 130 rows; the viewer carries at most 129"},
-        ToolFaultCase{"TooWide", "wide.asc", "ok\n" + std::string(81, 'w') + "\n", {},
+        ToolFaultCase{"TooWide", "wide.xb", WideXBin(), {},
                       ": the document is 81 cells wide; the screen's rows are 80 cells wide (row 2 is drawn on in column 81)"},
         ToolFaultCase{"Blink", "blink.ans", "ab" + Esc + "5mc", {}, ": row 1, column 3: attribute 87h has bit 7 set, meant as blink"},
         ToolFaultCase{"SauceWidth", "wide.ans", WithSauce("x", AnsiSauce(160)), {}, ": byte 2: the SAUCE record gives a width of 160"},
@@ -153,6 +173,51 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFaultCase{"SourceFault", "doc.txt", "{0F}ok\n{0F}\xE2\x82\xAC\n", {}, ":2:5: character U+20AC has no code page 437 form"},
         ToolFaultCase{"ForcedFormat", "doc.txt", "{0F}ok\n", {"--format=xbin"}, ": byte 0: expected an XBin file"}),
     [](const testing::TestParamInfo<ToolFaultCase>& info) { return info.param.Name; });
+
+TEST(CompileRun, AnEmptyFileIsRefusedInOneLine) {
+    TestDirectory dir;
+    for (const char* name : {"empty.nfo", "empty.ans", "empty.bin"}) {
+        const std::string path = dir.Write(name, "");
+        const CompileResult result = RunTool({path, dir.File("image.cpp"), "--png=" + dir.File("p.png")});
+        EXPECT_EQ(result.Status, 1);
+        EXPECT_EQ(result.Report, "");
+        EXPECT_EQ(result.Faults, path + ": the file is empty: there is nothing to show\n");
+    }
+    const std::string blank = dir.Write("blank.ans", "\x1B[2J\x1B[0m");
+    const CompileResult result = RunTool({blank, dir.File("image.cpp")});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Report, "");
+    EXPECT_EQ(result.Faults, blank + ": nothing is drawn: no row to show (read as ANSI art)\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"blank.ans", "empty.ans", "empty.bin", "empty.nfo"}));
+}
+
+// Lines that end in LF alone, as art saved on Unix has them.
+TEST(CompileRun, AnsiArtWithoutCrReadsLfAsANewLineUnlessStrict) {
+    TestDirectory dir;
+    const std::string art = dir.Write("unix.ans", "\x1B[1;31mab\ncd\n");
+    const std::string bin = dir.File("art.bin");
+    CompileResult result = RunTool({"--bin=" + bin, art});
+    ASSERT_EQ(result.Status, 0) << result.Faults;
+    EXPECT_EQ(result.Report, art + ": ANSI art, 80 x 2 cells\n" + art +
+                                 ": LF line ends without CR: each LF read as CR LF, a new line; --strict-lf "
+                                 "reads LF as ANSI.SYS does, one row down\n");
+    EXPECT_EQ(ReadFileBytes(bin).substr(160, 4), "c\x0C" "d\x0C");
+    result = RunTool({"--strict-lf", "--bin=" + bin, art});
+    ASSERT_EQ(result.Status, 0) << result.Faults;
+    EXPECT_EQ(result.Report, art + ": ANSI art, 80 x 2 cells\n");
+    EXPECT_EQ(ReadFileBytes(bin).substr(160, 8), " \x07 \x07" "c\x0C" "d\x0C");
+}
+
+TEST(CompileRun, PlainTextWiderThanTheScreenIsWrappedAndSaidSo) {
+    TestDirectory dir;
+    const std::string nfo = dir.Write("wide.nfo", "ok\r\n" + std::string(81, 'w') + "\r\n");
+    const CompileResult result = RunTool({"--bin=" + dir.File("wide.bin"), nfo});
+    ASSERT_EQ(result.Status, 0) << result.Faults;
+    EXPECT_EQ(result.Report, nfo + ": plain text, 80 x 3 cells\n" + nfo +
+                                 ": wrapped at column 80 as the DOS console does: 1 line longer than 80 characters, "
+                                 "the first line 2\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("wide.bin")).substr(2 * 160, 4), "w\x07 \x07");
+}
 
 TEST(CompileRun, AMissingFileIsNamed) {
     const CompileResult result = RunTool({"/no/such/art.ans"});

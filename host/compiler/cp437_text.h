@@ -6,9 +6,6 @@
 #include <string>
 #include <string_view>
 
-// Appends the UTF-8 form of `codePoint`.
-void AppendUtf8(std::string& out, char32_t codePoint);
-
 // Appends the character that code page 437 code `code` shows on the PC's
 // screen; 00h, which shows as a blank, becomes a space.
 void AppendCp437AsUtf8(std::string& out, uint8_t code);

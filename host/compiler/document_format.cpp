@@ -8,6 +8,7 @@
 #include "host/compiler/document_source.h"
 #include "host/compiler/plain_text.h"
 #include "host/compiler/xbin.h"
+#include "host/cp437/utf8.h"
 
 namespace {
 
@@ -38,16 +39,13 @@ std::string Extension(const std::string& path) {
 
 bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
+// True when `bytes` is well-formed UTF-8 from start to end.
 bool IsUtf8(std::string_view bytes) {
-    size_t i = 0;
-    while (i < bytes.size()) {
-        const auto lead = static_cast<uint8_t>(bytes[i]);
-        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
-        if (length == 0 || i + length > bytes.size()) return false;
-        for (size_t k = 1; k < length; ++k) {
-            if ((static_cast<uint8_t>(bytes[i + k]) & 0xC0) != 0x80) return false;
-        }
-        i += length;
+    char32_t codePoint = 0;
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t length = DecodeUtf8(bytes, at, codePoint);
+        if (length == 0) return false;
+        at += length;
     }
     return true;
 }
@@ -80,6 +78,13 @@ void NoteAfterEnd(std::string_view data, ImportedDocument& document) {
                                  std::to_string(end) + "; the " + std::to_string(data.size() - end - 1) +
                                  " bytes after it are not drawn");
     }
+}
+
+// Whether the drawing, up to the end-of-file byte, ends its lines with LF
+// alone: it holds an LF and no CR.
+bool LinesEndInLfAlone(std::string_view data) {
+    const std::string_view drawn = data.substr(0, data.find('\x1A'));
+    return drawn.find('\n') != std::string_view::npos && drawn.find('\r') == std::string_view::npos;
 }
 
 }  // namespace
@@ -121,7 +126,7 @@ DocumentFormat DetectFormat(const std::string& path, std::string_view bytes) {
 }
 
 bool ImportDocument(std::string_view file, DocumentFormat format, ImportedDocument& document,
-                    ImportFault& fault) {
+                    ImportFault& fault, const ImportChoices& choices) {
     document = ImportedDocument{};
     if (format == DocumentFormat::Source) return ImportSource(file, document, fault);
 
@@ -142,12 +147,19 @@ bool ImportDocument(std::string_view file, DocumentFormat format, ImportedDocume
     switch (format) {
         case DocumentFormat::PlainText:
             NoteAfterEnd(split.Data(), document);
-            read = ReadPlainText(split.Data(), document.Cells, fault);
+            read = ReadPlainText(split.Data(), document.Cells, document.Notes, fault);
             break;
-        case DocumentFormat::Ansi:
+        case DocumentFormat::Ansi: {
             NoteAfterEnd(split.Data(), document);
-            read = ReadAnsiArt(split.Data(), document.Cells, document.Notes, fault);
+            LineFeed lineFeed = LineFeed::Down;
+            if (!choices.StrictLineFeeds && LinesEndInLfAlone(split.Data())) {
+                lineFeed = LineFeed::NewLine;
+                document.Notes.push_back("LF line ends without CR: each LF read as CR LF, a new line; "
+                                         "--strict-lf reads LF as ANSI.SYS does, one row down");
+            }
+            read = ReadAnsiArt(split.Data(), document.Cells, document.Notes, fault, lineFeed);
             break;
+        }
         case DocumentFormat::Binary:
             read = ReadBinaryScreen(split.Data(), ViewerWidth, document.Cells, fault);
             break;

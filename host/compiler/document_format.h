@@ -38,7 +38,16 @@ struct ImportedDocument {
     std::vector<std::string> Notes;
 };
 
+// How a file is read where the format leaves a choice.
+struct ImportChoices {
+    // ANSI art whose drawing holds LF and no CR at all was saved with LF
+    // alone at its line ends: each LF is read as a new line (CR LF), and a
+    // note says so, unless this is set. Set, LF only moves down one row, as
+    // ANSI.SYS does, in every file.
+    bool StrictLineFeeds = false;
+};
+
 // Reads `file` (all its bytes) as `format`. A SAUCE record at its end is
 // read for all but the document source; a width it gives must be 80 cells.
 bool ImportDocument(std::string_view file, DocumentFormat format, ImportedDocument& document,
-                    ImportFault& fault);
+                    ImportFault& fault, const ImportChoices& choices = ImportChoices{});

@@ -41,6 +41,7 @@ set(FUZZ_SOURCES
   "${CMAKE_CURRENT_SOURCE_DIR}/terminal_export.cpp"
   "${CMAKE_CURRENT_SOURCE_DIR}/document_picture.cpp"
   "${CMAKE_SOURCE_DIR}/host/cp437/cp437.cpp"
+  "${CMAKE_SOURCE_DIR}/host/cp437/utf8.cpp"
   "${CMAKE_SOURCE_DIR}/host/picture/screen_picture.cpp")
 set(FUZZER "${CMAKE_CURRENT_BINARY_DIR}/import_fuzzer")
 add_custom_command(

@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "host/compiler/screen_width.h"
+
 namespace {
 
 constexpr int TabStop = 8;
-constexpr int DefaultWidth = 80;
+constexpr size_t ScreenColumns = ScreenWidthCells;
+constexpr size_t MaxRows = MaxDocumentCells / ScreenColumns;
 
-// The lines of `text` as the character codes of their cells.
+// The lines of `text` as the character codes of their cells; past MaxRows
+// lines the rest is not read, as the text is too long already.
 std::vector<std::vector<uint8_t>> Lines(std::string_view text) {
     std::vector<std::vector<uint8_t>> lines(1);
     for (char c : text) {
@@ -16,6 +20,7 @@ std::vector<std::vector<uint8_t>> Lines(std::string_view text) {
         if (code == 0x1A) break;
         if (code == '\r') continue;
         if (code == '\n') {
+            if (lines.size() > MaxRows) break;
             lines.emplace_back();
         } else if (code == '\t') {
             std::vector<uint8_t>& line = lines.back();
@@ -31,35 +36,45 @@ std::vector<std::vector<uint8_t>> Lines(std::string_view text) {
     return lines;
 }
 
+// The rows a line takes, wrapped at column 80.
+size_t RowsOf(const std::vector<uint8_t>& line) {
+    return std::max<size_t>(1, (line.size() + ScreenColumns - 1) / ScreenColumns);
+}
+
 }  // namespace
 
-bool ReadPlainText(std::string_view text, CellGrid& cells, ImportFault& fault) {
+bool ReadPlainText(std::string_view text, CellGrid& cells, std::vector<std::string>& notes, ImportFault& fault) {
     std::vector<std::vector<uint8_t>> lines = Lines(text);
-    size_t width = DefaultWidth;
-    size_t widest = 0;
+    size_t rows = 0;
+    size_t wrapped = 0;
+    size_t firstWrapped = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
         std::vector<uint8_t>& line = lines[i];
         while (!line.empty() && line.back() == BlankCharacter) line.pop_back();
-        if (line.size() > width) {
-            width = line.size();
-            widest = i;
+        if (line.size() > ScreenColumns && wrapped++ == 0) firstWrapped = i;
+        rows += RowsOf(line);
+        if (rows > MaxRows) {
+            fault = ImportFault::AtLine(static_cast<int>(i + 1), 0,
+                                        "the text goes down past row " + std::to_string(MaxRows) +
+                                            ", more rows than this tool reads");
+            return false;
         }
     }
-    if (width * lines.size() > MaxDocumentCells) {
-        fault = ImportFault::AtLine(static_cast<int>(widest + 1), 0,
-                                    "a line of " + std::to_string(width) + " cells in " +
-                                        std::to_string(lines.size()) +
-                                        " lines makes more cells than this tool reads (" +
-                                        std::to_string(MaxDocumentCells) + ")");
-        return false;
-    }
-    cells = CellGrid(static_cast<int>(width));
-    cells.GrowTo(static_cast<int>(lines.size()));
-    for (size_t row = 0; row < lines.size(); ++row) {
-        for (size_t column = 0; column < lines[row].size(); ++column) {
-            cells.Set(static_cast<int>(row), static_cast<int>(column),
-                      Cell{lines[row][column], PlainAttribute});
+    cells = CellGrid(static_cast<int>(ScreenColumns));
+    cells.GrowTo(static_cast<int>(rows));
+    size_t row = 0;
+    for (const std::vector<uint8_t>& line : lines) {
+        for (size_t column = 0; column < line.size(); ++column) {
+            cells.Set(static_cast<int>(row + column / ScreenColumns), static_cast<int>(column % ScreenColumns),
+                      Cell{line[column], PlainAttribute});
         }
+        row += RowsOf(line);
+    }
+    if (wrapped != 0) {
+        notes.push_back("wrapped at column " + std::to_string(ScreenColumns) + " as the DOS console does: " +
+                        std::to_string(wrapped) + (wrapped == 1 ? " line" : " lines") + " longer than " +
+                        std::to_string(ScreenColumns) + " characters, the first line " +
+                        std::to_string(firstWrapped + 1));
     }
     return true;
 }

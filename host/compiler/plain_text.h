@@ -5,15 +5,20 @@
 // symbols the PC shows for them. A carriage return anywhere is dropped, as
 // viewers do, so that CR CR LF ends one line.
 //
-// Blanks at the end of a line are the same as the filling of a short row
-// and are not counted in the width; the grid is 80 cells wide, or as wide as
-// the longest line when one is longer.
+// The grid is 80 cells wide. Blanks at the end of a line are the same as the
+// filling of a short row and are not counted; a line longer than 80 cells
+// goes on in column 1 of the next row, as the DOS console wraps it, 80
+// cells a row. A line that fills its last row exactly ends with that row,
+// as an 80-cell line does.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "host/compiler/cell_grid.h"
 #include "host/compiler/import_fault.h"
 
 // False only for text that would need more than MaxDocumentCells cells.
-bool ReadPlainText(std::string_view text, CellGrid& cells, ImportFault& fault);
+// `notes` receives a line when lines were wrapped.
+bool ReadPlainText(std::string_view text, CellGrid& cells, std::vector<std::string>& notes, ImportFault& fault);

@@ -6,15 +6,18 @@
 #include <fcntl.h>
 #include <png.h>
 #include <setjmp.h>
+#include <stdlib.h>
 #include <stdio.h>
 #include <string.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <map>
+#include <string_view>
 #include <utility>
 
 #include "host/cp437/cp437.h"
+#include "host/cp437/utf8.h"
 
 namespace {
 
@@ -160,39 +163,6 @@ bool ParsePsf1(const std::string& path, const std::vector<uint8_t>& bytes, Conso
     return true;
 }
 
-// Decodes one UTF-8 character at `at`; false when the bytes there are not one.
-bool DecodeUtf8(const std::vector<uint8_t>& bytes, size_t& at, char32_t& codePoint) {
-    const uint8_t lead = bytes[at];
-    int length = 0;
-    if (lead < 0x80) {
-        codePoint = lead;
-        length = 1;
-    } else if ((lead & 0xE0) == 0xC0) {
-        codePoint = lead & 0x1F;
-        length = 2;
-    } else if ((lead & 0xF0) == 0xE0) {
-        codePoint = lead & 0x0F;
-        length = 3;
-    } else if ((lead & 0xF8) == 0xF0) {
-        codePoint = lead & 0x07;
-        length = 4;
-    } else {
-        return false;
-    }
-    if (at + length > bytes.size()) {
-        return false;
-    }
-    for (int i = 1; i < length; ++i) {
-        const uint8_t next = bytes[at + i];
-        if ((next & 0xC0) != 0x80) {
-            return false;
-        }
-        codePoint = codePoint << 6 | (next & 0x3F);
-    }
-    at += length;
-    return true;
-}
-
 bool ParsePsf2(const std::string& path, const std::vector<uint8_t>& bytes, ConsoleFont& font,
                std::string& error) {
     if (bytes.size() < Psf2HeaderBytes) {
@@ -240,6 +210,7 @@ bool ParsePsf2(const std::string& path, const std::vector<uint8_t>& bytes, Conso
     }
     CopyGlyphs(bytes, headerSize, count, font);
 
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     size_t at = static_cast<size_t>(tableStart);
     for (size_t glyph = 0; glyph < count; ++glyph) {
         bool inSequence = false;
@@ -259,12 +230,13 @@ bool ParsePsf2(const std::string& path, const std::vector<uint8_t>& bytes, Conso
                 continue;
             }
             char32_t codePoint = 0;
-            const size_t start = at;
-            if (!DecodeUtf8(bytes, at, codePoint)) {
+            const size_t length = DecodeUtf8(text, at, codePoint);
+            if (length == 0) {
                 error = path + ": PSF2 Unicode table has bad UTF-8 at byte offset " +
-                        std::to_string(start) + " (glyph " + std::to_string(glyph) + ")";
+                        std::to_string(at) + " (glyph " + std::to_string(glyph) + ")";
                 return false;
             }
+            at += length;
             if (!inSequence) {
                 Map(font, codePoint, glyph);
             }
@@ -627,17 +599,44 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
     return true;
 }
 
-bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
-                     const std::array<uint32_t, 16>& palette, std::string& error) {
+bool EncodePalettePng(int width, int height, const std::vector<uint8_t>& rgb,
+                      const std::array<uint32_t, 16>& palette, std::string& png, std::string& error) {
     if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3) {
-        error = path + ": cannot write a " + std::to_string(width) + "x" + std::to_string(height) +
+        error = "cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
                 " picture from " + std::to_string(rgb.size()) + " bytes";
         return false;
     }
     std::vector<uint8_t> packed;
     size_t rowBytes = 0;
     if (!PackIndices(width, height, rgb, palette, packed, rowBytes)) {
-        error = path + ": the picture has a colour that is not one of the 16";
+        error = "the picture has a colour that is not one of the 16";
+        return false;
+    }
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&buffer, &size);
+    if (memory == nullptr) {
+        error = "out of memory";
+        return false;
+    }
+    PngFault fault{};
+    const PngLayout layout = {4, PNG_COLOR_TYPE_PALETTE, rowBytes, &palette};
+    const bool encoded = EncodePng(memory, width, height, packed.data(), layout, fault);
+    const bool closed = fclose(memory) == 0;
+    if (encoded && closed) png.assign(buffer, size);
+    free(buffer);
+    if (!encoded || !closed) {
+        error = encoded ? "out of memory" : fault.Message;
+        return false;
+    }
+    return true;
+}
+
+bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
+                     const std::array<uint32_t, 16>& palette, std::string& error) {
+    std::string png;
+    if (!EncodePalettePng(width, height, rgb, palette, png, error)) {
+        error = path + ": " + error;
         return false;
     }
     FILE* file = fopen(path.c_str(), "wb");
@@ -645,12 +644,11 @@ bool WritePalettePng(const std::string& path, int width, int height, const std::
         error = path + ": cannot be written: " + strerror(errno);
         return false;
     }
-    PngFault fault{};
-    const PngLayout layout = {4, PNG_COLOR_TYPE_PALETTE, rowBytes, &palette};
-    const bool encoded = EncodePng(file, width, height, packed.data(), layout, fault);
+    const bool written = fwrite(png.data(), 1, png.size(), file) == png.size();
+    const int writeErrno = errno;
     const bool closed = fclose(file) == 0;
-    if (!encoded || !closed) {
-        error = path + ": cannot be written: " + (encoded ? strerror(errno) : fault.Message);
+    if (!written || !closed) {
+        error = path + ": cannot be written: " + strerror(!written ? writeErrno : errno);
         unlink(path.c_str());
         return false;
     }

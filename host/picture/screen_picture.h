@@ -57,13 +57,19 @@ std::vector<uint8_t> RenderScreen(const ScreenScan& screen, const Font8x16& font
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
               std::string& error);
 
-// Writes `rgb` (width * height * 3 bytes, row by row) as a 4-bit palette PNG
-// with `palette` (0xRRGGBB) as its colours: a sixth of the data of an RGB
-// picture to compress, so several times faster to write and smaller. False,
-// with `error` naming the file, when a pixel has a colour that is not in the
-// palette or the file cannot be written; a failed write leaves no file
-// behind. The file is written in place: callers that need it to appear
-// whole write to a temporary name and rename it.
+// Encodes `rgb` (width * height * 3 bytes, row by row) as the bytes of a
+// 4-bit palette PNG with `palette` (0xRRGGBB) as its colours: a sixth of the
+// data of an RGB picture to compress, so several times faster to make and
+// smaller. False, with `error` saying why, when a pixel has a colour that
+// is not in the palette.
+bool EncodePalettePng(int width, int height, const std::vector<uint8_t>& rgb,
+                      const std::array<uint32_t, 16>& palette, std::string& png, std::string& error);
+
+// EncodePalettePng's picture written to `path`. False, with `error` naming
+// the file, when the picture cannot be made or the file cannot be written;
+// a failed write leaves no file behind. The file is written in place:
+// callers that need it to appear whole write to a temporary name and
+// rename it.
 bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb,
                      const std::array<uint32_t, 16>& palette, std::string& error);
 

@@ -13,6 +13,8 @@
 #include <iterator>
 #include <utility>
 
+#include "host/cp437/utf8.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -92,19 +94,6 @@ std::vector<FixtureGlyph> FixtureGlyphs() {
     };
 }
 
-void AppendUtf8(std::vector<uint8_t>& out, char32_t c) {
-    if (c < 0x80) {
-        out.push_back(static_cast<uint8_t>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<uint8_t>(0xC0 | c >> 6));
-        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<uint8_t>(0xE0 | c >> 12));
-        out.push_back(static_cast<uint8_t>(0x80 | (c >> 6 & 0x3F)));
-        out.push_back(static_cast<uint8_t>(0x80 | (c & 0x3F)));
-    }
-}
-
 void AppendLe32(std::vector<uint8_t>& out, uint32_t value) {
     for (int i = 0; i < 4; ++i) {
         out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -129,9 +118,11 @@ std::vector<uint8_t> Psf2Font(uint32_t height = GlyphHeight, bool unicodeTable =
     }
     if (unicodeTable) {
         for (const FixtureGlyph& glyph : glyphs) {
+            std::string characters;
             for (char32_t c : glyph.Characters) {
-                AppendUtf8(out, c);
+                AppendUtf8(characters, c);
             }
+            out.insert(out.end(), characters.begin(), characters.end());
             out.push_back(0xFF);
         }
     }

@@ -17,6 +17,3 @@ bool IsBlankGlyph(uint8_t code);
 
 // True for the full block (DBh): the cell shows only its foreground colour.
 bool IsSolidGlyph(uint8_t code);
-
-// Appends the UTF-8 form of `codePoint`.
-void AppendUtf8(std::string& out, char32_t codePoint);

@@ -31,13 +31,4 @@ TEST(Glyphs, BlankAndSolidCells) {
     }
 }
 
-TEST(Utf8, EncodesEachLength) {
-    for (auto [point, bytes] : {std::pair<char32_t, std::string>{U'A', "A"}, {U'\u00E9', "\xC3\xA9"},
-                                {U'\u2588', "\xE2\x96\x88"}, {U'\U0001F600', "\xF0\x9F\x98\x80"}}) {
-        std::string out;
-        AppendUtf8(out, point);
-        EXPECT_EQ(out, bytes);
-    }
-}
-
 }  // namespace

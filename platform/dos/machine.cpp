@@ -16,6 +16,19 @@ namespace {
 
 constexpr uint16_t TextSegment = 0xB800;
 
+// DOS services of interrupt 21h, by their AX value with AL zero.
+// Sets interrupt vector AL to DS:DX.
+constexpr uint16_t DosSetVector = 0x2500;
+// Ctrl-Break checking: AL = 00h returns the state in DL, AL = 01h sets it
+// from DL (0 off, 1 on).
+constexpr uint16_t DosBreakChecking = 0x3300;
+constexpr uint8_t GetState = 0x00;
+constexpr uint8_t SetState = 0x01;
+// Returns interrupt vector AL in ES:BX.
+constexpr uint16_t DosGetVector = 0x3500;
+// Ends the program with exit code AL.
+constexpr uint16_t DosExit = 0x4C00;
+
 // Interrupt 1Bh (BIOS Ctrl-Break) and 23h (DOS Ctrl-C).
 constexpr uint8_t BreakVectors[2] = {0x1B, 0x23};
 
@@ -30,25 +43,28 @@ bool BreakHeld;
 FarPointer SavedVectors[2];
 uint8_t SavedBreakChecking;
 
+// Calls DOS with AX and DX; returns what it leaves in DX.
 uint16_t Dos(uint16_t ax, uint16_t dx = 0) {
     Registers registers = {ax, 0, 0, dx, 0};
     DosCall(&registers);
     return registers.Dx;
 }
 
+// The far pointer interrupt vector `vector` holds, read through DOS.
 FarPointer GetVector(uint8_t vector) {
     FarPointer pointer;
     asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %%cx\n\tpopw %%es"
                  : "=b"(pointer.Offset), "=c"(pointer.Segment)
-                 : "a"(static_cast<uint16_t>(0x3500 | vector))
+                 : "a"(static_cast<uint16_t>(DosGetVector | vector))
                  : "memory", "cc");
     return pointer;
 }
 
+// Points interrupt vector `vector` at `pointer` through DOS.
 void SetVector(uint8_t vector, FarPointer pointer) {
     asm volatile("pushw %%ds\n\tmovw %%cx, %%ds\n\tint $0x21\n\tpopw %%ds"
                  :
-                 : "a"(static_cast<uint16_t>(0x2500 | vector)), "d"(pointer.Offset), "c"(pointer.Segment)
+                 : "a"(static_cast<uint16_t>(DosSetVector | vector)), "d"(pointer.Offset), "c"(pointer.Segment)
                  : "memory", "cc");
 }
 
@@ -87,17 +103,17 @@ void HoldBreak() {
         SavedVectors[i] = GetVector(BreakVectors[i]);
         SetVector(BreakVectors[i], ignored);
     }
-    SavedBreakChecking = static_cast<uint8_t>(Dos(0x3300));
-    Dos(0x3301, 0);
+    SavedBreakChecking = static_cast<uint8_t>(Dos(DosBreakChecking | GetState));
+    Dos(DosBreakChecking | SetState, 0);
     BreakHeld = true;
 }
 
 void ExitToDos(uint8_t code) {
     if (BreakHeld) {
-        Dos(0x3301, SavedBreakChecking);
+        Dos(DosBreakChecking | SetState, SavedBreakChecking);
         for (int i = 0; i < 2; ++i) {
             SetVector(BreakVectors[i], SavedVectors[i]);
         }
     }
-    Dos(static_cast<uint16_t>(0x4C00 | code));
+    Dos(static_cast<uint16_t>(DosExit | code));
 }

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/keyboard.h"
+
 namespace {
 
 constexpr uint8_t PrefixByte = 0xE0;
-constexpr uint8_t BreakBit = 0x80;
 constexpr uint8_t ScanRightShift = 0x36;
 constexpr uint8_t ScanAlt = 0x38;
 constexpr uint8_t ScanScrollLock = 0x46;

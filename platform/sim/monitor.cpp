@@ -6,15 +6,13 @@
 
 namespace {
 
-constexpr int RowBytes = 160;
 constexpr uint8_t MaximumScanLineMask = 0x1F;
 
 }  // namespace
 
 ScanLineMap MapScanLines(const std::array<uint8_t, CrtcRegisterCount>& crtc) {
-    int start = ((crtc[CrtcStartAddressHigh] << 8) | crtc[CrtcStartAddressLow]) * 2;
-    int lineCompare = crtc[CrtcLineCompare] | ((crtc[CrtcOverflow] & OverflowLineCompare8) << 4) |
-                      ((crtc[CrtcMaximumScanLine] & MaximumScanLineLineCompare9) << 3);
+    int start = DisplayStartOf(crtc) * 2;
+    int lineCompare = LineCompareOf(crtc);
     int glyphHeight = (crtc[CrtcMaximumScanLine] & MaximumScanLineMask) + 1;
     int rowBytes = crtc[0x13] * 4;  // Offset register: words per row / 2
     ScanLineMap map{};

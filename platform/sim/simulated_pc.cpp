@@ -3,16 +3,13 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/keyboard.h"
+#include "platform/multiplex.h"
 #include "platform/vga.h"
 
 namespace {
 
-constexpr uint16_t KeyboardPort = 0x60;
 constexpr uint8_t CrtcProtectBit = 0x80;
-constexpr uint8_t CrtcCursorStart = 0x0A;
-constexpr uint8_t CrtcCursorEnd = 0x0B;
-constexpr uint8_t CrtcCursorHigh = 0x0E;
-constexpr uint8_t CrtcCursorLow = 0x0F;
 constexpr uint8_t InputStatusDisplayOff = 0x01;
 constexpr uint8_t ModeSetKeepMemory = 0x80;
 constexpr uint16_t BlankCell = 0x0720;
@@ -73,15 +70,21 @@ bool SimulatedPc::InRetrace(int64_t ns) {
     return line >= RetraceStartLine && line < RetraceEndLine;
 }
 
+uint16_t LineCompareOf(const CrtcRegisterFile& crtc) {
+    return static_cast<uint16_t>(crtc[CrtcLineCompare] | ((crtc[CrtcOverflow] & OverflowLineCompare8) << 4) |
+                                 ((crtc[CrtcMaximumScanLine] & MaximumScanLineLineCompare9) << 3));
+}
+
+uint16_t DisplayStartOf(const CrtcRegisterFile& crtc) {
+    return static_cast<uint16_t>((crtc[CrtcStartAddressHigh] << 8) | crtc[CrtcStartAddressLow]);
+}
+
 uint16_t SimulatedPc::LineCompare() const {
-    return static_cast<uint16_t>(CrtcRegisters[CrtcLineCompare] |
-                                 ((CrtcRegisters[CrtcOverflow] & OverflowLineCompare8) << 4) |
-                                 ((CrtcRegisters[CrtcMaximumScanLine] & MaximumScanLineLineCompare9) << 3));
+    return LineCompareOf(CrtcRegisters);
 }
 
 uint16_t SimulatedPc::DisplayStart() const {
-    return static_cast<uint16_t>((CrtcRegisters[CrtcStartAddressHigh] << 8) |
-                                 CrtcRegisters[CrtcStartAddressLow]);
+    return DisplayStartOf(CrtcRegisters);
 }
 
 DisplaySnapshot SimulatedPc::Display() const {
@@ -151,12 +154,12 @@ void SimulatedPc::OnBreak() {
 
 uint8_t SimulatedPc::PortIn(uint16_t port) {
     int64_t cost = Costs.PortAccessNs;
-    if (port == KeyboardPort && IdleHook && Keyboard.Quiet() && Keyboard.BufferEmpty()) {
+    if (port == KeyboardDataPort && IdleHook && Keyboard.Quiet() && Keyboard.BufferEmpty()) {
         cost += std::max<int64_t>(0, IdleHook(NowNs));
     }
     Advance(cost);
     switch (port) {
-    case KeyboardPort:
+    case KeyboardDataPort:
         return Keyboard.Latch();
     case CrtcIndexPort:
         return CrtcIndex;
@@ -342,9 +345,24 @@ void SimulatedPc::SystemBios(Registers& r) {
     }
 }
 
+// The Windows functions of the multiplex interrupt as a Windows DOS box
+// answers them; they return nothing the program looks at.
 void SimulatedPc::Multiplex(Registers& r) {
     Advance(Costs.InterruptNs);
     Record(TraceKind::Interrupt, 0x2F, r.Ax, r.Bx, r.Cx, r.Dx);
+    switch (r.Ax) {
+    case WindowsBeginCriticalSection:
+        ++CriticalSectionDepth;
+        break;
+    case WindowsEndCriticalSection:
+        CriticalSectionDepth = std::max(0, CriticalSectionDepth - 1);
+        break;
+    case WindowsSetFocus:
+        FocusIsRequested = true;
+        break;
+    default:
+        break;
+    }
 }
 
 void SimulatedPc::HoldBreak() {

@@ -61,6 +61,15 @@ struct TraceEvent {
     uint16_t Dx;
 };
 
+using CrtcRegisterFile = std::array<uint8_t, CrtcRegisterCount>;
+
+// The 10-bit Line Compare value the registers `crtc` hold: bits 0-7 in Line
+// Compare, bit 8 in Overflow bit 4, bit 9 in Maximum Scan Line bit 6.
+uint16_t LineCompareOf(const CrtcRegisterFile& crtc);
+
+// The display start address, in words, the registers `crtc` hold.
+uint16_t DisplayStartOf(const CrtcRegisterFile& crtc);
+
 // The display as the CRT controller sees it at one moment.
 struct DisplaySnapshot {
     int64_t TimeNs = 0;
@@ -150,6 +159,11 @@ public:
     bool Exited() const { return HasExited; }
     uint8_t ExitCode() const { return ExitCodeValue; }
     bool BreakHeld() const { return BreakIsHeld; }
+    // The DOS box's Windows side: whether the program holds the critical
+    // section (its begin and end calls nest), and whether it asked for the
+    // focus.
+    bool InCriticalSection() const { return CriticalSectionDepth > 0; }
+    bool FocusRequested() const { return FocusIsRequested; }
     // The scan line being drawn (0 to 448) and the frame number at `ns`.
     static int LineAt(int64_t ns) { return static_cast<int>((ns % FrameNs) / LineNs); }
     static int64_t FrameAt(int64_t ns) { return ns / FrameNs; }
@@ -188,6 +202,9 @@ private:
 
     std::array<uint8_t, 128> Tail{};
     bool BreakIsHeld = false;
+    // Begin Critical Section calls not yet ended; never below 0.
+    int CriticalSectionDepth = 0;
+    bool FocusIsRequested = false;
     bool HasExited = false;
     uint8_t ExitCodeValue = 0;
 

@@ -6,6 +6,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/multiplex.h"
 #include "tests/support/sim_test_support.h"
 #include "platform/vga.h"
 
@@ -88,7 +89,7 @@ TEST(SimulatedPc, TimeLimitStopsABusyLoop) {
     pc.SetTimeLimit(5 * Ms);
     SetActivePc(&pc);
     EXPECT_THROW(
-        for (;;) { PortIn(0x60); }, SimulationTimeLimit);
+        for (;;) { PortIn(KeyboardDataPort); }, SimulationTimeLimit);
     SetActivePc(nullptr);
 }
 
@@ -159,12 +160,32 @@ TEST(SimulatedPcLive, IdleWaitsLeaveTheViewsAsTheyWere) {
     EXPECT_EQ(views(true), plain);
 }
 
+// The critical section is held from the first begin until as many ends
+// have followed; an end too many leaves it released.
+TEST(SimulatedWindows, CriticalSectionCallsNest) {
+    SimulatedPc pc;
+    SetActivePc(&pc);
+    std::vector<bool> held;
+    for (uint16_t function : {WindowsBeginCriticalSection, WindowsBeginCriticalSection, WindowsEndCriticalSection,
+                              WindowsEndCriticalSection, WindowsEndCriticalSection, WindowsBeginCriticalSection}) {
+        Registers registers = {function, 0, 0, 0, 0};
+        Multiplex(registers);
+        held.push_back(pc.InCriticalSection());
+    }
+    EXPECT_FALSE(pc.FocusRequested());
+    Registers focus = {WindowsSetFocus, 0, 0, 0, 0};
+    Multiplex(focus);
+    SetActivePc(nullptr);
+    EXPECT_EQ(held, (std::vector<bool>{true, true, true, false, false, true}));
+    EXPECT_TRUE(pc.FocusRequested());
+}
+
 // With the trace off, nothing is recorded.
 TEST(SimulatedPcLive, TraceCanBeSwitchedOff) {
     SimulatedPc pc;
     pc.RecordTrace(false);
     SetActivePc(&pc);
-    Registers registers = {0x1681, 0, 0, 0, 0};
+    Registers registers = {WindowsBeginCriticalSection, 0, 0, 0, 0};
     Multiplex(registers);
     PortOut(CrtcIndexPort, 0x0C);
     SetActivePc(nullptr);

@@ -10,7 +10,9 @@
 //
 // Ctrl-Break and Ctrl-C are held off as the viewer holds them, so that they
 // reach the log instead of ending the program.
+#include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/vga.h"
 #include "tests/dosbox/calibration_layout.h"
 
 extern "C" {
@@ -25,7 +27,6 @@ uint16_t PreviousKeyboardHandler[2];
 
 namespace {
 
-constexpr uint16_t RowBytes = 160;
 constexpr uint8_t KeyboardVector = 0x09;
 
 // Points interrupt 9 at the tap, keeping the handler it replaces.
@@ -115,7 +116,7 @@ extern "C" void ProgramEntry() {
     // then every byte the tap sees.
     InstallKeyboardTap();
     uint16_t tapTail = TapHead;
-    logByte(PortIn(0x60));
+    logByte(PortIn(KeyboardDataPort));
     for (;;) {
         for (; tapTail != TapHead; tapTail = static_cast<uint16_t>((tapTail + 1) & 0xFF)) {
             logByte(TapBytes[tapTail]);

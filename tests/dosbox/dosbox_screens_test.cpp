@@ -3,11 +3,13 @@
 // key probe.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "document/viewport.h"
 #include "platform/vga.h"
 #include "tests/dosbox/calibration_layout.h"
 #include "tests/dosbox/dosbox_video.h"
@@ -253,6 +255,72 @@ TEST(DosboxFrames, TellsViewsSplitsAndTears) {
     EXPECT_EQ(runs[0].Frames, 2);
     EXPECT_EQ(runs[1].Class.View, 6);
     EXPECT_EQ(runs[1].Frames, 2);
+}
+
+// DOSBox draws a frame in four bands of 100 scan lines, each from text
+// memory as it is then. `copied[band]`: the bytes [first, end) of the
+// document page hold view `after` when the band is drawn, the rest `before`.
+struct BandCopy {
+    int First = 0;
+    int End = 0;
+};
+Picture DrawnInBands(const DisplaySnapshot& before, const DisplaySnapshot& after,
+                     const std::array<BandCopy, 4>& copied, const ScreenTable& table) {
+    Picture frame = Render(ScanOf(before), table);
+    for (int band = 0; band < 4; ++band) {
+        DisplaySnapshot during = before;
+        std::copy(after.Text.begin() + DocumentPageOffset + copied[band].First,
+                  after.Text.begin() + DocumentPageOffset + copied[band].End,
+                  during.Text.begin() + DocumentPageOffset + copied[band].First);
+        Picture drawn = Render(ScanOf(during), table);
+        size_t from = static_cast<size_t>(band) * 100 * ScreenWidth * 3, to = from + 100 * ScreenWidth * 3;
+        std::copy(drawn.Rgb.begin() + from, drawn.Rgb.begin() + to, frame.Rgb.begin() + from);
+    }
+    return frame;
+}
+
+// A jump copies the view into text memory, first byte first, while DOSBox
+// may be drawing: a frame whose bands show the copy further on from band
+// to band is torn and stands for the view jumped to, also with a band drawn
+// in the middle of the copy and a cell whose character is copied but not
+// yet its attribute; a frame that no such copy explains is not.
+TEST(DosboxFrames, TellsFramesDrawnDuringAJumpsCopy) {
+    ScreenTable table = MadeUpTable();
+    std::vector<DisplaySnapshot> views = DocumentViews();
+    ASSERT_GT(views.size(), 40u);
+    FrameClassifier classifier(views, table);
+    const BandCopy none, whole{0, ViewportBytes};
+    const int row = 160;
+    struct Case {
+        const char* Name;
+        std::array<BandCopy, 4> Copied;
+        bool Torn;
+    } cases[] = {
+        {"in the third band", {none, none, BandCopy{0, 16 * row + 10}, whole}, true},
+        {"a character copied, its attribute not", {none, none, BandCopy{0, 16 * row + 11}, whole}, true},
+        {"in the first band", {BandCopy{0, 3 * row + 40}, whole, whole, whole}, true},
+        {"rows in the middle only", {none, none, BandCopy{16 * row, 18 * row}, whole}, false},
+        {"less in a later band", {whole, whole, BandCopy{0, 12 * row}, whole}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        FrameClass frame = classifier.Classify(DrawnInBands(views[5], views[40], c.Copied, table).Rgb);
+        if (!c.Torn) {
+            EXPECT_EQ(frame.What, FrameClass::Kind::Other) << Describe(frame);
+            continue;
+        }
+        EXPECT_EQ(frame.What, FrameClass::Kind::Torn);
+        EXPECT_TRUE(frame.DuringCopy);
+        EXPECT_EQ(frame.View, 5);
+        EXPECT_EQ(frame.LowerView, 40);
+        EXPECT_EQ(frame.StatusFrom, 369);
+        EXPECT_EQ(SequenceKey(frame), SequenceKey(classifier.Classify(Render(ScanOf(views[40]), table).Rgb)));
+    }
+    Picture third = DrawnInBands(views[5], views[40], {none, BandCopy{0, 9 * row}, whole, whole}, table);
+    Picture other = Render(ScanOf(views[60]), table);
+    size_t from = static_cast<size_t>(300) * ScreenWidth * 3, to = static_cast<size_t>(368) * ScreenWidth * 3;
+    std::copy(other.Rgb.begin() + from, other.Rgb.begin() + to, third.Rgb.begin() + from);
+    EXPECT_EQ(classifier.Classify(third.Rgb).What, FrameClass::Kind::Other) << "a band of a third view";
 }
 
 // The calibration program's logs as DOSBox leaves them, read beside the

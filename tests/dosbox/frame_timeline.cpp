@@ -1,6 +1,7 @@
 #include "tests/dosbox/frame_timeline.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "platform/vga.h"
@@ -12,6 +13,10 @@ constexpr size_t LineBytes = ScreenWidth * 3;
 // The status page never covers more than the bottom hundred scan lines.
 constexpr int LowestStatusStart = 300;
 constexpr int ViewRows = 23;
+// DOSBox draws a frame in bands of 100 scan lines, each from text memory as
+// it is at the moment the band is drawn.
+constexpr int DosboxBandLines = 100;
+constexpr size_t CellBytes = GlyphWidth * 3;
 
 uint64_t Fnv(const uint8_t* bytes, size_t count, uint64_t hash = 1469598103934665603ull) {
     for (size_t i = 0; i < count; ++i) {
@@ -44,11 +49,13 @@ uint64_t PictureHash(const std::vector<uint8_t>& rgb) {
     return Fnv(rgb.data(), rgb.size());
 }
 
-FrameClassifier::FrameClassifier(const std::vector<DisplaySnapshot>& views, const ScreenTable& table) {
+FrameClassifier::FrameClassifier(const std::vector<DisplaySnapshot>& views, const ScreenTable& table)
+    : Table(table) {
     for (const DisplaySnapshot& view : views) {
         DisplaySnapshot whole = view;
         RemoveSplit(whole);
         DocumentLines.push_back(LineHashes(Render(ScanOf(whole), table).Rgb));
+        WholeViews.push_back(whole);
     }
     DisplaySnapshot status = views.front();
     RemoveSplit(status);
@@ -125,7 +132,117 @@ FrameClass FrameClassifier::Classify(const std::vector<uint8_t>& rgb) const {
             }
         }
     }
+    FindCopyTear(rgb, lines, result);
     return result;
+}
+
+// A jump copies the whole view into text memory without waiting for the
+// retrace, so DOSBox may draw a band while the copy is under way. Tries each
+// start of the status page the bottom lines allow, and each pair of views
+// that explains every scan line above it but for one text row a band (the
+// row the copy was in when the band was drawn).
+bool FrameClassifier::FindCopyTear(const std::vector<uint8_t>& rgb, const std::vector<uint64_t>& lines,
+                                   FrameClass& result) const {
+    int views = ViewCount();
+    for (int start = Lines; start >= LowestStatusStart; --start) {
+        if (StatusStart(lines, start) != start) {
+            continue;
+        }
+        for (int older = 0; older < views; ++older) {
+            ScanLineMap map = MapScanLines(WholeViews[older].Crtc);
+            for (int newer = 0; newer < views; ++newer) {
+                if (newer == older) {
+                    continue;
+                }
+                std::array<int, (Lines + DosboxBandLines - 1) / DosboxBandLines> unexplainedRow;
+                unexplainedRow.fill(-1);
+                bool fits = true;
+                for (int y = 0; y < start && fits; ++y) {
+                    if (lines[y] == DocumentLines[older][y] || lines[y] == DocumentLines[newer][y]) {
+                        continue;
+                    }
+                    int& row = unexplainedRow[y / DosboxBandLines];
+                    fits = row < 0 || row == map[y].RowOffset;
+                    row = map[y].RowOffset;
+                }
+                int tear = -1;
+                if (fits && DrawnDuringCopy(rgb, older, newer, start, tear)) {
+                    result.What = FrameClass::Kind::Torn;
+                    result.View = older;
+                    result.LowerView = newer;
+                    result.TearLine = tear;
+                    result.StatusFrom = start;
+                    result.DuringCopy = true;
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// Whether the scan lines above `statusFrom` are what DOSBox draws while
+// view `newer` is copied over view `older`, first byte first: each band
+// shows text memory with the copy made up to some byte, never less than
+// for the band above, and at least one band shows some of each view.
+// `tearLine` is then the first scan line with a cell of the newer view.
+bool FrameClassifier::DrawnDuringCopy(const std::vector<uint8_t>& rgb, int older, int newer, int statusFrom,
+                                      int& tearLine) const {
+    const DisplaySnapshot& before = WholeViews[older];
+    const DisplaySnapshot& after = WholeViews[newer];
+    if (before.Crtc != after.Crtc || before.Text.size() != after.Text.size()) {
+        return false;
+    }
+    std::vector<uint8_t> oldRgb = Render(ScanOf(before), Table).Rgb, newRgb = Render(ScanOf(after), Table).Rgb;
+    ScanLineMap map = MapScanLines(before.Crtc);
+    int copied = 0;  // text memory below this byte holds the newer view
+    bool oldSeen = false;
+    tearLine = -1;
+    for (int first = 0; first < statusFrom; first += DosboxBandLines) {
+        int end = std::min(statusFrom, first + DosboxBandLines);
+        // Cells only one view explains, and a cell neither does: the one
+        // whose character is copied and whose attribute is not yet.
+        int lastNew = -1, firstOld = 1 << 30, mixed = -1;
+        for (int y = first; y < end; ++y) {
+            for (int column = 0; column < ScreenColumns; ++column) {
+                size_t at = y * LineBytes + column * CellBytes;
+                bool isOld = std::equal(&rgb[at], &rgb[at] + CellBytes, &oldRgb[at]);
+                bool isNew = std::equal(&rgb[at], &rgb[at] + CellBytes, &newRgb[at]);
+                int address = map[y].RowOffset + 2 * column;
+                if (isOld && isNew) {
+                    continue;
+                }
+                if (isNew) {
+                    lastNew = std::max(lastNew, address);
+                    tearLine = tearLine < 0 ? y : std::min(tearLine, y);
+                } else if (isOld) {
+                    firstOld = std::min(firstOld, address);
+                    oldSeen = true;
+                } else if (mixed >= 0 && mixed != address) {
+                    return false;
+                } else {
+                    mixed = address;
+                }
+            }
+        }
+        int made = mixed >= 0 ? mixed + 1 : std::max(copied, lastNew + 2);
+        if (made < copied || made <= lastNew || made > firstOld) {
+            return false;
+        }
+        if (mixed >= 0 || lastNew >= 0) {
+            DisplaySnapshot during = before;
+            std::copy(after.Text.begin(), after.Text.begin() + std::min<size_t>(made, after.Text.size()),
+                      during.Text.begin());
+            std::vector<uint8_t> drawn = Render(ScanOf(during), Table).Rgb;
+            if (!std::equal(drawn.begin() + first * LineBytes, drawn.begin() + end * LineBytes,
+                            rgb.begin() + first * LineBytes)) {
+                return false;
+            }
+            tearLine = tearLine < 0 ? first : tearLine;
+        }
+        copied = made;
+    }
+    return tearLine >= 0 && oldSeen;
 }
 
 uint64_t SequenceKey(const FrameClass& frame) {
@@ -240,6 +357,10 @@ std::string Describe(const FrameClass& frame) {
     case FrameClass::Kind::View:
         return Rows(frame.View) + status;
     case FrameClass::Kind::Torn:
+        if (frame.DuringCopy) {
+            return Rows(frame.LowerView) + " drawn while being copied over " + Rows(frame.View) + " from scan line " +
+                   std::to_string(frame.TearLine) + status;
+        }
         return Rows(frame.View) + " above scan line " + std::to_string(frame.TearLine) + " and " +
                Rows(frame.LowerView) + " from there" + status;
     case FrameClass::Kind::Other:

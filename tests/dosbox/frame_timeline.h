@@ -18,6 +18,9 @@ struct FrameClass {
     int View = -1;       // index into the document views: first row shown - 1
     int LowerView = -1;  // Torn: the view below the tear
     int TearLine = -1;   // Torn: the first scan line of the lower view (or earlier)
+    // Torn: drawn while the newer view (LowerView) was being copied over
+    // the older one (View), some bands of scan lines in the middle of it.
+    bool DuringCopy = false;
     int StatusFrom = 400;  // first scan line of the status page; 400: none
     uint64_t Hash = 0;   // of the whole picture
 };
@@ -31,6 +34,12 @@ public:
 
 private:
     int StatusStart(const std::vector<uint64_t>& lines, int from) const;
+    bool DrawnDuringCopy(const std::vector<uint8_t>& rgb, int older, int newer, int statusFrom,
+                         int& tearLine) const;
+    bool FindCopyTear(const std::vector<uint8_t>& rgb, const std::vector<uint64_t>& lines,
+                      FrameClass& result) const;
+    ScreenTable Table;
+    std::vector<DisplaySnapshot> WholeViews;           // by view, no split
     std::vector<std::vector<uint64_t>> DocumentLines;  // by view, by scan line, no split
     std::vector<uint64_t> StatusLines;                 // the status page from its top
 };

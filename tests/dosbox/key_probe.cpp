@@ -15,8 +15,8 @@ constexpr uint8_t ControlMake = 0x1D;
 constexpr uint8_t ControlBreak = 0x9D;
 constexpr uint8_t EnterBreak = 0x9C;
 
-// Where DOSBox is known to deliver something else than a PC keyboard and
-// BIOS, and so than the simulated keyboard: what it delivers instead.
+// Where DOSBox or DOSBox-X is known to deliver something else than the
+// simulated keyboard: what it delivers instead, and why.
 struct KnownDifference {
     const char* Key;
     std::vector<int> Bytes;
@@ -30,6 +30,12 @@ const KnownDifference Known[] = {
      "DOSBox 0.74 sends the Pause key's codes (E1 1D 45, E1 9D C5) for ctrl+Break and its BIOS takes "
      "them as Pause, which stops the machine until the next key; a PC keyboard sends E0 46 E0 C6 and "
      "its BIOS empties the buffer, stores 0000h and calls interrupt 1Bh, as the simulated keyboard does"},
+    {"Ctrl+Break",
+     {0x1D, 0xE0, 0x46, 0xE0, 0xC6, 0x9D},
+     {0x0000},
+     "DOSBox-X sends Ctrl-Break as a PC keyboard does, E0 46 E0 C6 all at once as the key goes down and "
+     "nothing as it comes up, so Ctrl's break code 9Dh follows; the simulated keyboard sends E0 C6 as the "
+     "key comes up, after Ctrl's 9Dh. The BIOS takes both as Ctrl-Break and stores 0000h"},
 };
 
 std::string Hex(int value, int digits) {
@@ -168,11 +174,15 @@ ProbeResult ProbeKeys(const ScreenTable& table, const Picture& capture) {
         wordAt = wordsBefore;
         const KnownDifference* known = nullptr;
         for (const KnownDifference& difference : Known) {
-            if (name == difference.Key) {
+            if (!known && name == difference.Key && TakeFront(observed, byteAt, difference.Bytes) &&
+                TakeFront(words, wordAt, difference.Words)) {
                 known = &difference;
+            } else if (!known) {
+                byteAt = bytesBefore;
+                wordAt = wordsBefore;
             }
         }
-        if (known && TakeFront(observed, byteAt, known->Bytes) && TakeFront(words, wordAt, known->Words)) {
+        if (known) {
             result.Lines.push_back({ProbeLine::Kind::KnownDifference,
                                     name + " (xdotool " + keys[i]->Xdotool + "): DOSBox " + List(known->Bytes, 0, 99, 2) +
                                         ", BIOS " + List(known->Words, 0, 99, 4) + "; simulated keyboard " +

@@ -377,17 +377,9 @@ class Suite:
             raise SuiteError(plan.stderr.strip())
         directory = os.path.join(run_dir, name)
         check = self.attempt(directory, table, path, plan.stdout)
-        label = name
-        if check.returncode == 1 and self.args.retry:
-            # DOSBox runs in real time: on a busy host it can stall long
-            # enough to take two taps as one. A difference that is real
-            # shows again; one that does not is still reported above.
-            print("  (%s differed; running it once more in %s-again)" % (name, directory))
-            check = self.attempt(directory + "-again", table, path, plan.stdout)
-            label = name + " (second run)"
         seconds = time.monotonic() - started
         print("  (%.1f s; files in %s)" % (seconds, directory))
-        self.record(label, check.returncode == 0, seconds, check.stdout)
+        self.record(name, check.returncode == 0, seconds, check.stdout)
 
     def run(self):
         missing = ["%s (Debian package %s)" % (program, package)
@@ -441,8 +433,6 @@ def main():
     parser.add_argument("--scenarios", required=True, help="directory of .scn files")
     parser.add_argument("--work", required=True, help="directory for the runs and the table cache")
     parser.add_argument("--only", nargs="*", help="run only scenarios whose file names contain these")
-    parser.add_argument("--no-retry", dest="retry", action="store_false",
-                        help="do not run a scenario that differed a second time")
     return Suite(parser.parse_args()).run()
 
 

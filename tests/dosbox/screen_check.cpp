@@ -14,7 +14,8 @@
 //   dosbox_screens check TABLE SCENARIO RUN-DIRECTORY
 //       runs the scenario on the simulated PC and compares it with what the
 //       driver recorded of it in DOSBox: the captures named after the
-//       scenario's checks, video.avi, driver.log and the C: drive in c/
+//       scenario's checks, video.avi (or a frame record, frames.rec),
+//       driver.log and the C: drive in c/
 //
 // Exit status 0 when everything agrees, 1 when something differs, 2 for
 // bad input.
@@ -28,6 +29,7 @@
 #include <sstream>
 
 #include "tests/dosbox/dosbox_video.h"
+#include "tests/dosbox/frame_record.h"
 #include "tests/dosbox/frame_timeline.h"
 #include "tests/dosbox/key_probe.h"
 #include "tests/dosbox/scenario.h"
@@ -512,9 +514,9 @@ private:
         std::vector<FrameClass> dosbox;
         VideoInfo info;
         std::string error;
-        if (!ReadDosboxVideo(Dir + "/video.avi",
-                             [&](int, const std::vector<uint8_t>& rgb) { dosbox.push_back(Classifier->Classify(rgb)); },
-                             info, error)) {
+        if (!ReadRunFrames(Dir,
+                           [&](int, const std::vector<uint8_t>& rgb) { dosbox.push_back(Classifier->Classify(rgb)); },
+                           info, error)) {
             Out.Fail("DOSBox's video capture: " + error);
             return;
         }
@@ -581,8 +583,8 @@ private:
         Picture picture;
         VideoInfo info;
         std::string error;
-        ReadDosboxVideo(
-            Dir + "/video.avi",
+        ReadRunFrames(
+            Dir,
             [&](int index, const std::vector<uint8_t>& rgb) {
                 if (index == wanted) {
                     picture.Rgb = rgb;
@@ -597,7 +599,7 @@ private:
     // Frames in which the view moved while DOSBox drew them, beside the
     // moves the simulated PC made while the beam was on the screen.
     void CheckTearing(const std::vector<FrameClass>& frames, int first, int last) {
-        int rowTears = 0, jumpTears = 0;
+        int rowTears = 0, jumpTears = 0, copyTears = 0;
         std::vector<int> tearLines;
         for (int i = first; i <= last; ++i) {
             const FrameClass& frame = frames[i];
@@ -611,6 +613,7 @@ private:
                 }
             } else {
                 ++jumpTears;
+                copyTears += frame.DuringCopy;
             }
         }
         std::sort(tearLines.begin(), tearLines.end());
@@ -640,7 +643,8 @@ private:
         if (jumpTears > 0) {
             Out.Note(std::to_string(jumpTears) +
                      " DOSBox frames are torn by a jump (Home, End or a page step's jump to the end), "
-                     "which the viewer makes without waiting for the retrace");
+                     "which the viewer makes without waiting for the retrace; " +
+                     std::to_string(copyTears) + " of them with a band drawn while the jump's copy was under way");
         }
     }
 

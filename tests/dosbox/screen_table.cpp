@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr int RowBytes = 160;
 
 std::string CellName(int row, int column) {
     return "row " + std::to_string(row + 1) + " column " + std::to_string(column + 1);
@@ -256,18 +255,6 @@ std::string SameGlyphGroups(const ScreenTable& table) {
         }
     }
     return out.empty() ? "none" : out;
-}
-
-ScreenScan ScanOf(const DisplaySnapshot& display) {
-    ScanLineMap map = MapScanLines(display.Crtc);
-    ScreenScan scan{};
-    for (int line = 0; line < ScreenScanLines; ++line) {
-        for (int i = 0; i < RowBytes; ++i) {
-            scan[line].Cells[i] = display.Text[(map[line].RowOffset + i) % TextMemoryBytes];
-        }
-        scan[line].GlyphRow = map[line].GlyphRow;
-    }
-    return scan;
 }
 
 Picture Render(const ScreenScan& scan, const ScreenTable& table) {

@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/monitor.h"
+#include "host/picture/monitor_picture.h"
 #include "host/picture/screen_picture.h"
+#include "platform/sim/monitor.h"
 
 struct Picture {
     int Width = ScreenWidth;
@@ -48,9 +49,6 @@ bool CalibrationMatches(const Picture& capture, const ScreenTable& table, std::s
 // The groups of codes whose glyphs look the same, as "00 20 FF; ..." for
 // the report.
 std::string SameGlyphGroups(const ScreenTable& table);
-
-// The scan lines of a display of the simulated PC, as the monitor walks them.
-ScreenScan ScanOf(const DisplaySnapshot& display);
 
 // Draws `scan` with the table's glyphs and palette: attribute bits 0-3 the
 // foreground, bits 4-6 the background (blinking cells in their visible phase).

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/vga.h"
+
 namespace {
 
 constexpr int64_t Ms = 1000000;
@@ -11,7 +13,6 @@ constexpr int64_t TypeEveryNs = 60 * Ms;
 constexpr int64_t RunAfterEndNs = 5000 * Ms;
 constexpr uint16_t DocumentPage = 0x1000;
 constexpr size_t PageBytes = 4000;
-constexpr size_t RowBytes = 160;
 
 bool SamePage(const DisplaySnapshot& a, const DisplaySnapshot& b) {
     return std::equal(a.Text.begin() + DocumentPage, a.Text.begin() + DocumentPage + PageBytes,

@@ -4,8 +4,11 @@
 
 #include "host/terminal/glyphs.h"
 #include "host/cp437/cp437.h"
+#include "host/cp437/utf8.h"
 
 namespace {
+
+constexpr char32_t ReplacementCharacter = 0xFFFD;
 
 std::vector<std::string> Fields(const std::string& parameters) {
     std::vector<std::string> fields;
@@ -81,13 +84,13 @@ std::vector<PaneRow> ReadPane(const std::string& capture) {
             ++at;
             continue;
         }
-        char32_t glyph = byte;
-        size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        if (length > 1) {
-            glyph = byte & (0x7F >> length);
-            for (size_t i = 1; i < length && at + i < capture.size(); ++i) {
-                glyph = (glyph << 6) | (static_cast<unsigned char>(capture[at + i]) & 0x3F);
-            }
+        // A byte that starts no UTF-8 sequence becomes one replacement
+        // character, which no screen cell shows, so the comparison names it.
+        char32_t glyph = 0;
+        size_t length = DecodeUtf8(capture, at, glyph);
+        if (length == 0) {
+            glyph = ReplacementCharacter;
+            length = 1;
         }
         rows.back().push_back(PaneCell{glyph, foreground, background});
         at += length;

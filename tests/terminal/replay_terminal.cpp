@@ -4,6 +4,7 @@
 
 #include "host/terminal/glyphs.h"
 #include "host/cp437/cp437.h"
+#include "host/cp437/utf8.h"
 
 namespace {
 
@@ -191,21 +192,11 @@ bool ReplayTerminal::Feed(const std::string& bytes, std::string& error) {
             error = where + "control character " + std::to_string(byte);
             return false;
         }
-        char32_t glyph = byte;
-        size_t length = 1;
-        if (byte >= 0xF0) {
-            glyph = byte & 0x07, length = 4;
-        } else if (byte >= 0xE0) {
-            glyph = byte & 0x0F, length = 3;
-        } else if (byte >= 0xC0) {
-            glyph = byte & 0x1F, length = 2;
-        }
-        for (size_t i = 1; i < length; ++i) {
-            if (at + i >= bytes.size()) {
-                error = where + "a character cut short";
-                return false;
-            }
-            glyph = (glyph << 6) | (static_cast<unsigned char>(bytes[at + i]) & 0x3F);
+        char32_t glyph = 0;
+        size_t length = DecodeUtf8(bytes, at, glyph);
+        if (length == 0) {
+            error = where + "byte " + std::to_string(byte) + " starts no UTF-8 character";
+            return false;
         }
         Cells[static_cast<size_t>(Row * Columns + Column)] = Cell{glyph, Foreground, Background};
         if (Column < Columns - 1) {

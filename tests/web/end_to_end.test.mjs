@@ -170,6 +170,22 @@ test("keys: a held key is one press until it is let go, as on a PC keyboard", as
     await waitForPortLog(page, [...before, "E0", "50", "E0", "D0"], "Down let go");
     await page.keyboard.press("KeyQ");
     await waitForPortLog(page, [...before, "E0", "50", "E0", "D0", "10", "90"], "Q pressed and let go");
+});
+
+test("keys: digits, punctuation, function keys, Tab, Backspace and the modifiers reach the PC", async () => {
+    assert.ok(calibration, "needs the calibration");
+    const page = calibrationPage;
+    // Set 1 make codes of the PC keyboard; each release is the code + 80h.
+    const keys = [["Digit1", "02"], ["Digit0", "0B"], ["Minus", "0C"], ["Equal", "0D"], ["Backspace", "0E"],
+        ["Tab", "0F"], ["BracketLeft", "1A"], ["Semicolon", "27"], ["Slash", "35"], ["F1", "3B"], ["F10", "44"],
+        ["ShiftLeft", "2A"], ["ControlLeft", "1D"]];
+    let log = await portLog(page);
+    for (const [key, make] of keys) {
+        await page.keyboard.press(key);
+        const released = (parseInt(make, 16) | 0x80).toString(16).toUpperCase();
+        log = [...log, make, released];
+        await waitForPortLog(page, log, `${key} pressed and let go`);
+    }
     await page.context().close();
 });
 
@@ -202,6 +218,35 @@ test("first view: document rows 1-25 at once, then the status bar slides in from
     figures.files = sizes.size;
     figures.weightBytes = [...sizes.values()].reduce((sum, size) => sum + size, 0);
     assert.ok(figures.weightBytes > 1_000_000, "the page loaded the runtime");
+    const asked = responses.map((response) => new URL(response.url()).pathname);
+    const twice = asked.filter((path, i) => asked.indexOf(path) !== i);
+    assert.deepEqual(twice, [], "files the page asked for more than once");
+});
+
+test("keys pressed while the page loads wait, and the page says so, until the viewer runs", async () => {
+    assert.ok(views, "needs the calibration");
+    const { page } = await openViewer();
+    const said = await page.textContent("#message");
+    assert.match(said, /Loading/, "what the page says while it loads");
+    assert.match(said, /wait/, "the page says that keys wait");
+    await page.keyboard.press("End");
+    await waitForScreen(page, calibration, expected.endView, "the last page after End pressed while loading");
+    assert.equal(await page.textContent("#message"), "", "what the page says once the viewer runs");
+    await page.context().close();
+});
+
+test("at the closing screen any key starts the viewer again, Shift and Ctrl alone included", async () => {
+    assert.ok(views, "needs the calibration");
+    const { page } = await openViewer();
+    await waitForScreen(page, calibration, expected.firstView, "the first view", { timeoutMs: 20000 });
+    for (const key of ["Digit7", "F1", "Tab", "Backspace", "Minus", "ShiftLeft", "ControlRight"]) {
+        await page.keyboard.press("Escape");
+        await waitForScreen(page, calibration, expected.closing, `the closing screen before ${key}`,
+            { skip: [CursorCell] });
+        await page.keyboard.press(key);
+        await waitForScreen(page, calibration, expected.firstView, `the first view after ${key} at the closing screen`);
+    }
+    await page.context().close();
 });
 
 test("held Down scrolls one row per frame, 70 frames a second, and stops when let go", async () => {

@@ -1,0 +1,34 @@
+// The PC BIOS service functions the viewer calls, each named once. A BIOS
+// service takes its function number in AH, so each name is the AX value of
+// the call with AL zero; a call that passes something in AL adds it.
+#pragma once
+
+#include <stdint.h>
+
+// Video service, interrupt 10h.
+// Sets video mode AL (bit 7 set: keep text memory), which also resets the
+// CRT controller, the cursor and, without bit 7, the screen.
+constexpr uint16_t VideoSetMode = 0x0000;
+// Sets the cursor to scan lines CH to CL; CH = 20h hides it.
+constexpr uint16_t VideoSetCursorShape = 0x0100;
+// Moves the cursor of page BH to row DH, column DL (from 0).
+constexpr uint16_t VideoSetCursorPosition = 0x0200;
+// Scrolls the window CH,CL (top left) to DH,DL (bottom right) up by AL
+// rows, filling with blanks in attribute BH; AL = 0 blanks the whole window.
+constexpr uint16_t VideoScrollUp = 0x0600;
+// Returns the character (AL) and attribute (AH) under the cursor of page BH.
+constexpr uint16_t VideoReadCell = 0x0800;
+// Returns the video mode in AL, the columns in AH and the page in BH.
+constexpr uint16_t VideoGetMode = 0x0F00;
+
+// Keyboard service, interrupt 16h.
+// Takes the next keystroke from the buffer, waiting for one; returns its
+// scan code in AH and its character in AL.
+constexpr uint16_t KeyboardReadKey = 0x0000;
+// Reports in the zero flag whether a keystroke waits (clear: one does),
+// without taking it.
+constexpr uint16_t KeyboardCheckKey = 0x0100;
+
+// System service, interrupt 15h.
+// Waits CX:DX microseconds.
+constexpr uint16_t SystemWait = 0x8600;

@@ -1,0 +1,359 @@
+// The DOSBox-X end-to-end suite: the scenarios of the DOSBox suite
+// (tests/dosbox/scenarios) played on DOSBox-X, compiled to WebAssembly and
+// run headless in Node, and compared by that suite's tool (dosbox_screens)
+// with the simulated PC; then what DOSBox 0.74 cannot show: a true
+// Ctrl-Break, the viewer on processors older than a 386, the split screen
+// on more than one VGA type.
+//
+// Each machine type is calibrated with CALIBRAT.EXE (its glyphs, palette,
+// the ninth dot column, the keyboard bytes). Each run leaves a directory
+// under --work with, per scenario, the captures named after its checks (8-dot
+// pictures, folded from DOSBox-X's 720x400), frames.rec (every frame),
+// driver.log and drive C: (c/).
+import { spawnSync } from "node:child_process";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
+import { basename, join } from "node:path";
+import { parseArgs } from "node:util";
+
+import { Machine, loadEmulators } from "./dosbox_x.mjs";
+import { EightDotWidth, NineDotWidth, TextHeight, checkNinthColumns, foldFrame, pngOf } from "./frames.mjs";
+import { readLayout } from "../web/calibration.mjs";
+
+const { values: args } = parseArgs({
+    options: {
+        viewer: { type: "string" }, calibration: { type: "string" }, screens: { type: "string" },
+        scenarios: { type: "string" }, work: { type: "string" }, "node-modules": { type: "string" },
+        layout: { type: "string" }, only: { type: "string", multiple: true },
+    },
+});
+for (const name of ["viewer", "calibration", "screens", "scenarios", "work", "node-modules", "layout"]) {
+    if (!args[name]) {
+        console.log(`FAIL: --${name} is not given; run the suite through CTest (ctest -R dosbox_x_end_to_end)`);
+        process.exit(1);
+    }
+}
+for (const path of [args.viewer, args.calibration, args.screens]) {
+    if (!existsSync(path)) {
+        console.log(`FAIL: ${path} is missing; build the project first`);
+        process.exit(1);
+    }
+}
+
+// The VGA machine types compared: DOSBox-X's default and a plain VGA.
+const Machines = ["svga_s3", "vgaonly"];
+// Scenarios played on every machine type; the others on the first only.
+const EveryMachine = ["01_start_up", "03_held_down"];
+const FirstViewCaptures = 4;
+const KeptRuns = 3;
+// What the viewer prints on a processor older than a 386.
+const RefusalLine = "TOLV_NFO needs a 386 or later processor.";
+
+// Runs the viewer with its arguments and writes what DOS got back as its
+// exit code to RESULT.TXT (the DOSBox suite's batch file of that name).
+const RunvBat = ["@echo off", "TOLV_NFO.EXE %1", "if errorlevel 1 goto nonzero", "echo viewer exit code 0>RESULT.TXT",
+    "goto end", ":nonzero", "echo viewer exit code not 0>RESULT.TXT", ":end", ""].join("\r\n");
+// Runs the viewer and writes its exit code, 0, 1 or more, to RESULT.TXT.
+const ExitBat = ["@echo off", "TOLV_NFO.EXE", "if errorlevel 2 goto more", "if errorlevel 1 goto one",
+    "echo exit code 0>RESULT.TXT", "goto end", ":one", "echo exit code 1>RESULT.TXT", "goto end",
+    ":more", "echo exit code 2 or more>RESULT.TXT", ":end", ""].join("\r\n");
+
+const emulators = loadEmulators(args["node-modules"]);
+const Version = emulators.version.split(" ")[0];
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const results = [];
+const differences = new Set();
+const timings = {};
+
+function tool(...words) {
+    return spawnSync(args.screens, words, { encoding: "utf8", timeout: 600000, maxBuffer: 64 << 20 });
+}
+
+// The comparison tool names its emulator DOSBox; here it is DOSBox-X.
+function relabel(text) {
+    return text.replace(/DOSBox(?!-X)/g, "DOSBox-X");
+}
+
+function record(name, passed, seconds, output) {
+    results.push({ name, passed, seconds });
+    for (const line of output.split("\n")) {
+        if (line.startsWith("  DIFFERS")) {
+            differences.add(line.trim().slice("DIFFERS".length).trim());
+        }
+        const match = line.match(/^\s*timing\s+(\S+)\s+(\S+)/);
+        if (match) {
+            (timings[match[1]] ??= []).push(Number(match[2]));
+        }
+    }
+}
+
+function files(...extra) {
+    return [
+        { path: "TOLV_NFO.EXE", contents: new Uint8Array(readFileSync(args.viewer)) },
+        { path: "CALIBRAT.EXE", contents: new Uint8Array(readFileSync(args.calibration)) },
+        { path: "RUNV.BAT", contents: new TextEncoder().encode(RunvBat) },
+        ...extra,
+    ];
+}
+
+// One machine with its log: "SECONDS EVENT WORDS" a line, the DOSBox
+// suite's driver.log.
+class Session {
+    constructor(directory) {
+        this.dir = directory;
+        mkdirSync(join(directory, "c"), { recursive: true });
+        this.lines = [];
+        this.started = performance.now();
+    }
+
+    log(event, words = "") {
+        this.lines.push(`${((performance.now() - this.started) / 1000).toFixed(4)} ${event} ${words}`);
+    }
+
+    async start(settings, extraFiles = []) {
+        this.machine = await Machine.start(emulators, settings, files(...extraFiles));
+        this.log("dosbox-started", `${settings.machine} ${settings.cputype}`);
+        // The boot screen first (640x480), then the DOS prompt in text mode.
+        await this.machine.stable("the DOS prompt");
+    }
+
+    capture(name, frame = this.machine.last) {
+        const folded = foldFrame(frame.rgb);
+        writeFileSync(join(this.dir, `${name}.png`), pngOf(EightDotWidth, TextHeight, folded));
+        this.log("capture", `${name} ${((frame.time - this.started) / 1000).toFixed(4)}`);
+        return folded;
+    }
+
+    async stable(name) {
+        const frame = await this.machine.stable(name);
+        this.capture(name, frame);
+        this.log("stable", name);
+        return frame;
+    }
+
+    async copyDrive(name) {
+        const contents = await this.machine.readFile(name);
+        if (contents !== null) {
+            writeFileSync(join(this.dir, "c", name), contents);
+        }
+        return contents;
+    }
+
+    async stop() {
+        writeFileSync(join(this.dir, "driver.log"), this.lines.join("\n") + "\n");
+        await this.machine?.stop();
+    }
+}
+
+// Plays the tool's plan (tests/dosbox/scenario.h, DriverPlan): each action
+// at its time from the launch's Enter. The time DOSBox-X takes to keep
+// still for a capture is added to the times of all that follows.
+async function play(session, plan) {
+    const machine = session.machine;
+    let launched = null;
+    let afterLaunch = [];
+    for (const line of plan.split("\n").filter((text) => text !== "")) {
+        const [at, action, ...rest] = line.split(" ");
+        const words = rest.join(" ");
+        if (launched !== null) {
+            const delay = launched + Number(at) * 1000 - performance.now();
+            if (delay > 0) {
+                await sleep(delay);
+            } else if (action !== "stable" && action !== "shell" && delay < -5) {
+                session.log("late", `${(-delay / 1000).toFixed(4)} ${action}`);
+            }
+        }
+        if (action === "launch") {
+            await machine.type(words);
+            afterLaunch = [];
+            machine.watchers.push((frame) => {
+                if (afterLaunch.length < FirstViewCaptures && frame.width === NineDotWidth) {
+                    afterLaunch.push(frame);
+                }
+            });
+            machine.tap("Return");
+            launched = performance.now();
+            session.log("launch", words);
+        } else if (action === "first-view") {
+            // Every frame is at hand: the first ones DOSBox-X drew after
+            // Enter, the prompt's among them.
+            const deadline = performance.now() + 1500;
+            while (afterLaunch.length < FirstViewCaptures && performance.now() < deadline) {
+                await sleep(10);
+            }
+            for (let number = 1; number <= FirstViewCaptures; ++number) {
+                session.capture(`${words}.${number}`, afterLaunch[Math.min(number, afterLaunch.length) - 1] ?? machine.last);
+            }
+        } else if (action === "key") {
+            machine.tap(words);
+            session.log("key", words);
+        } else if (action === "keydown") {
+            machine.keyDown(words);
+            session.log("keydown", words);
+        } else if (action === "keyup") {
+            machine.keyUp(words);
+            session.log("keyup", words);
+        } else if (action === "type") {
+            const [every, ...text] = rest;
+            await machine.type(text.join(" "), Number(every));
+            session.log("type", text.join(" "));
+        } else if (action === "xdotool") {
+            // A burst: "key --delay 0 NAME" and "sleep SECONDS" in turn.
+            const parts = rest;
+            for (let i = 0; i < parts.length;) {
+                if (parts[i] === "sleep") {
+                    await sleep(Number(parts[i + 1]) * 1000);
+                    i += 2;
+                } else if (parts[i] === "key" && parts[i + 1] === "--delay" && parts[i + 2] === "0") {
+                    machine.tap(parts[i + 3]);
+                    i += 4;
+                } else {
+                    throw new Error(`a burst step the driver cannot play: ${parts.slice(i).join(" ")}`);
+                }
+            }
+            session.log("burst");
+        } else if (action === "stable") {
+            await session.stable(words);
+            launched = performance.now() - Number(at) * 1000;
+        } else if (action === "shell") {
+            await machine.type(words);
+            machine.tap("Return");
+            session.log("shell", words);
+        } else if (action === "end") {
+            // nothing: the recording goes on a little longer
+        } else {
+            throw new Error(`unknown action in the plan: ${line}`);
+        }
+    }
+}
+
+async function calibrate(runDirectory, machineType) {
+    const started = performance.now();
+    const directory = join(runDirectory, `00-calibration-${machineType}`);
+    const session = new Session(directory);
+    const table = join(directory, "screen-table.txt");
+    let probeOutput = "";
+    let passed = false;
+    try {
+        await session.start({ machine: machineType, cputype: "386" });
+        await session.machine.type("calibrat");
+        session.machine.tap("Return");
+        const frame = await session.stable("calibration");
+        const layout = readLayout(args.layout);
+        const stretched = checkNinthColumns(frame.rgb, layout);
+        writeFileSync(join(directory, "calibration-9dot.png"), pngOf(NineDotWidth, TextHeight, frame.rgb));
+        const measured = tool("calibrate", join(directory, "calibration.png"), `X ${Version} ${machineType}`, table);
+        if (measured.status !== 0) {
+            throw new Error(`measuring the glyph and palette table: ${(measured.stderr || measured.stdout).trim()}`);
+        }
+        const keys = tool("probe-keys").stdout.split("\n").filter((name) => name !== "");
+        for (const key of keys) {
+            session.machine.tap(key);
+            await sleep(100);
+        }
+        await sleep(300);
+        session.capture("keys");
+        session.machine.tap("Escape");
+        const probe = tool("keys", table, join(directory, "keys.png"));
+        if (probe.status === 2) {
+            throw new Error(`the key probe: ${probe.stderr.trim()}`);
+        }
+        probeOutput = relabel(probe.stdout);
+        console.log(`calibration and keys (DOSBox-X ${Version}, machine ${machineType}): ${directory}`);
+        console.log(relabel(measured.stdout).split("\n").filter((line) => line).map((line) => `  ok      ${line}`).join("\n"));
+        console.log(`  ok      the ninth dot column: the line-drawing codes C0h-DFh repeat their eighth ` +
+            `(${stretched} of them reach it), every other code shows its background there`);
+        console.log(probeOutput.trimEnd());
+        passed = probe.status === 0;
+    } catch (error) {
+        console.log(`  FAIL    calibration on ${machineType}: ${error.message}`);
+    } finally {
+        await session.stop();
+    }
+    record(`calibration and keys ${machineType}`, passed, (performance.now() - started) / 1000, probeOutput);
+    return passed ? table : null;
+}
+
+async function scenario(runDirectory, table, path, machineType) {
+    const name = basename(path, ".scn");
+    const label = machineType === Machines[0] ? name : `${name} on ${machineType}`;
+    const started = performance.now();
+    const directory = join(runDirectory, machineType === Machines[0] ? name : `${name}-${machineType}`);
+    const plan = tool("plan", path);
+    if (plan.status !== 0) {
+        console.log(`  FAIL    ${plan.stderr.trim()}`);
+        record(label, false, 0, "");
+        return;
+    }
+    const session = new Session(directory);
+    let output = "";
+    let passed = false;
+    try {
+        await session.start({ machine: machineType, cputype: "386" });
+        session.machine.startRecording();
+        session.log("video-start");
+        await play(session, plan.stdout);
+        await sleep(300);
+        const written = await session.machine.stopRecording(join(directory, "frames.rec"));
+        session.log("video-stop", `${written.pictures} pictures ${written.frames} frames`);
+        await session.copyDrive("RESULT.TXT");
+        await session.stop();
+        const check = tool("check", table, path, directory);
+        output = relabel(check.stdout);
+        console.log(machineType === Machines[0] ? output.trimEnd() : output.trimEnd().replace(/^scenario (\S+)/, `scenario $1 on ${machineType}`));
+        if (check.stderr.trim()) {
+            console.log(`  FAIL    ${relabel(check.stderr.trim())}`);
+        }
+        passed = check.status === 0;
+    } catch (error) {
+        console.log(`scenario ${label}\n  FAIL    ${error.message}`);
+        await session.stop();
+    }
+    const seconds = (performance.now() - started) / 1000;
+    console.log(`  (${seconds.toFixed(1)} s; files in ${directory})`);
+    record(label, passed, seconds, output);
+}
+
+async function main() {
+    mkdirSync(args.work, { recursive: true });
+    const runs = readdirSync(args.work).filter((name) => name.startsWith("run-")).sort();
+    for (const old of runs.slice(0, Math.max(0, runs.length - KeptRuns))) {
+        rmSync(join(args.work, old), { recursive: true, force: true });
+    }
+    const stamp = new Date().toISOString().replace(/[-:]/g, "").replace("T", "-").slice(0, 15);
+    const runDirectory = mkdtempSync(join(args.work, `run-${stamp}-`));
+    let scenarios = readdirSync(args.scenarios).filter((name) => name.endsWith(".scn")).sort()
+        .map((name) => join(args.scenarios, name));
+    if (args.only) {
+        scenarios = scenarios.filter((path) => args.only.some((part) => basename(path).includes(part)));
+    }
+    const started = performance.now();
+    for (const machineType of Machines) {
+        const table = await calibrate(runDirectory, machineType);
+        if (table === null) {
+            continue;
+        }
+        for (const path of scenarios) {
+            if (machineType === Machines[0] || EveryMachine.includes(basename(path, ".scn"))) {
+                await scenario(runDirectory, table, path, machineType);
+            }
+        }
+    }
+    const total = (performance.now() - started) / 1000;
+    console.log(`\nsummary (run directory ${runDirectory})`);
+    for (const { name, passed, seconds } of results) {
+        console.log(`  ${passed ? "ok  " : "FAIL"} ${name.padEnd(40)} ${seconds.toFixed(1).padStart(5)} s`);
+    }
+    for (const [key, values] of Object.entries(timings).sort()) {
+        console.log(`  ${key.padEnd(22)} ${Math.min(...values)}-${Math.max(...values)} over ${values.length} measurements`);
+    }
+    for (const difference of differences) {
+        console.log(`  known DOSBox-X difference: ${difference}`);
+    }
+    console.log(`  whole suite ${total.toFixed(1)} s`);
+    return results.length > 0 && results.every((result) => result.passed) ? 0 : 1;
+}
+
+main().then((code) => process.exit(code), (error) => {
+    console.log(`FAIL: ${error.stack ?? error}`);
+    process.exit(1);
+});

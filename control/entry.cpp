@@ -1,9 +1,11 @@
 #include "control/entry.h"
 
+#include "control/carried_block.h"
 #include "control/run_sequence.h"
 #include "platform/console.h"
 
 extern "C" void ProgramEntry() {
+    TakeCarriedBlock();
     StartConsole();
     RunViewer();
 }

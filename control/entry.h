@@ -2,5 +2,6 @@
 // simulated PC's loader.
 #pragma once
 
-// Starts the console runtime, then runs the viewer to its end.
+// Takes the carried block, starts the console runtime, then runs the
+// viewer to its end.
 extern "C" void ProgramEntry();

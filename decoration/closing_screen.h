@@ -2,7 +2,8 @@
 // credits and the switch hint, the cursor left below them for the shell.
 #pragma once
 
-// Clears, resets the display to text mode 3 and draws the five closing
-// texts from column 1 of rows 1, 3, 4, 5 and 7; leaves the cursor at
-// column 1, row 9.
+// Clears, resets the display to text mode 3 and draws the closing lines of
+// the carried block, each from column 1 of its row, in the block's order;
+// leaves the cursor at column 1 of the block's cursor row. (The project's
+// own: five lines on rows 1, 3, 4, 5 and 7, the cursor on row 9.)
 void ShowClosingScreen();

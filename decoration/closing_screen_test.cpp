@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "control/carried_block.h"
+
 #include <string>
 #include <vector>
 
@@ -27,7 +29,8 @@ struct ClosingMachine : testing::Test {
     std::vector<Draw> Draws;
     void SetUp() override {
         SetActivePc(&Pc);
-        ResetProgramState();
+        LoadProgram(Pc);
+        TakeCarriedBlock();
         NormalAttribute = 0x07;
         CurrentAttribute = 0x4E;
         for (uint16_t offset = 0; offset < TextMemoryBytes; offset += 2) {

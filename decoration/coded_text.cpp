@@ -24,7 +24,8 @@ void WriteCodedText(const uint8_t* text, uint8_t column, uint8_t row) {
     uint16_t length = text[0];
     uint16_t offset = static_cast<uint16_t>((row - 1) * RowBytes + (column - 1) * 2);
     for (uint16_t i = 1; i <= length; ++i) {
-        if (text[i] == '@') {
+        // A code directly after another is a code too.
+        while (text[i] == '@') {
             // A missing digit at the end of the text counts as 0.
             uint8_t background = i + 2 <= length ? CodeDigit(text[i + 2], false) : 0;
             uint8_t foreground = i + 3 <= length ? CodeDigit(text[i + 3], true) : 0;

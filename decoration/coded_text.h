@@ -7,6 +7,7 @@
 
 // Draws the length-prefixed `text` from (column, row), both counted from 1,
 // on the status page (text memory offset 0). A colour code sets
-// CurrentAttribute, which carries over to the next call. The cursor does
+// CurrentAttribute, which carries over to the next call; a code directly
+// after another is taken as a code as well. The cursor does
 // not move.
 void WriteCodedText(const uint8_t* text, uint8_t column, uint8_t row);

@@ -54,7 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
         CodedCase{"CutShortBeforeTheDigits", "ab@X", 0x0C, "ab", {0x0C, 0x0C}, 0x00},
         CodedCase{"OneByteInTheCurrentAttribute", "k", 0x1E, "k", {0x1E}, 0x1E},
         CodedCase{"EmptyDrawsNothing", "", 0x1E, "", {}, 0x1E},
-        CodedCase{"CarriedAttributeThenCode", "a@X02b", 0x4F, "ab", {0x4F, 0x02}, 0x02}),
+        CodedCase{"CarriedAttributeThenCode", "a@X02b", 0x4F, "ab", {0x4F, 0x02}, 0x02},
+        CodedCase{"CodeRightAfterACode", "@X02@X1Eab", 0x07, "ab", {0x1E, 0x1E}, 0x1E},
+        CodedCase{"ThreeCodesInARow", "a@X02@X03@X4Fb", 0x07, "ab", {0x07, 0x4F}, 0x4F},
+        CodedCase{"CodesRightAfterACodeToTheEnd", "a@X02@X03", 0x07, "a", {0x07}, 0x03}),
     [](const testing::TestParamInfo<CodedCase>& info) { return info.param.Name; });
 
 TEST(CodedTextPlace, StartsAtColumnAndRowOfTheStatusPage) {

@@ -14,7 +14,8 @@ constexpr uint16_t SplitOn = 368;
 // Compare, bit 8 into Overflow bit 4.
 void SetLineCompare(uint16_t value);
 
-// Draws the bar's two rows, then slides it in from the bottom edge one scan
+// Draws the bar's two rows (the carried block's status bar texts) on rows 1
+// and 2 of the status page, then slides it in from the bottom edge one scan
 // line per step.
 void RevealStatusBar();
 

@@ -25,6 +25,7 @@ constexpr int64_t StepWritesNs = 20000;
 // that; the reveal's last step is followed by 15 ms before it returns.
 TEST(StatusBar, SlidesOneScanLineAtATimeInRetraces) {
     SimulatedPc pc;
+    LoadProgram(pc);
     std::vector<SplitChange> changes;
     pc.SetPacer([&](int64_t) {
         uint16_t value = pc.LineCompare();
@@ -77,6 +78,7 @@ TEST(StatusBar, SlidesOneScanLineAtATimeInRetraces) {
 TEST(StatusBar, RevealLeavesTheSplitAt368) {
     SimulatedPc pc;
     SetActivePc(&pc);
+    LoadProgram(pc);
     RevealStatusBar();
     SetActivePc(nullptr);
     EXPECT_EQ(pc.Crtc(0x18), 0x70);
@@ -176,6 +178,7 @@ TEST(StatusBar, FramesOfTheSlides) {
 TEST(StatusBar, RowsAsDrawn) {
     SimulatedPc pc;
     SetActivePc(&pc);
+    LoadProgram(pc);
     RevealStatusBar();
     SetActivePc(nullptr);
     DisplaySnapshot display = pc.Display();

@@ -1,12 +1,11 @@
-// The document image carried by the program and the window of it that is
-// shown on the document page of text memory.
+// The document carried by the program and the window of it that is shown
+// on the document page of text memory.
 #pragma once
 
 #include <stdint.h>
 
 #include "platform/vga.h"
 
-constexpr uint16_t DocumentBytes = 20640;
 constexpr uint16_t FullPageBytes = 4000;
 constexpr uint16_t ViewportBytes = 3680;
 
@@ -15,14 +14,16 @@ constexpr uint16_t ViewportBytes = 3680;
 constexpr uint16_t DocumentPageOffset = 0x1000;
 constexpr uint16_t DocumentPageStart = 0x0800;
 
-// 129 rows of 80 cells, character then attribute, row after row; generated
-// at build time from the document source.
-extern const uint8_t DocumentImage[DocumentBytes];
+// Bytes of the carried document: rows of 80 cells, character then
+// attribute, row after row, read with DocumentMove. A multiple of RowBytes
+// from FullPageBytes to 65,440 (409 rows); set from the carried block
+// before the first view and unchanged after it.
+extern uint16_t DocumentBytes;
 
 // The view being assembled, room for one full 25-row page.
 extern uint8_t PageBuffer[FullPageBytes];
 
-// Byte offset in DocumentImage of the first byte shown. While navigating it
+// Byte offset in the document of the first byte shown. While navigating it
 // is a multiple of RowBytes from 0 to DocumentBytes - ViewportBytes.
 extern int32_t ViewPosition;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "control/carried_block.h"
+
 #include <cstring>
 
 #include "tests/support/sim_test_support.h"
@@ -13,7 +15,8 @@ struct ViewportMachine : testing::Test {
     SimulatedPc Pc;
     void SetUp() override {
         SetActivePc(&Pc);
-        ResetProgramState();
+        LoadProgram(Pc);
+        TakeCarriedBlock();
         for (uint16_t offset = 0; offset < TextMemoryBytes; offset += 2) {
             Pc.SetCell(offset, 'x', 0x4E);  // a marker no view leaves behind
         }
@@ -70,7 +73,7 @@ TEST_F(ViewportMachine, DisplayStartWritesLowThenHigh) {
 // The image the build carries keeps to what the viewer's screen can show:
 // no blinking attribute and no character below 20h.
 TEST(DocumentImage, HasNoBlinkAndNoLowCodes) {
-    for (int i = 0; i < DocumentBytes; i += 2) {
+    for (int i = 0; i < DocumentImageBytes; i += 2) {
         ASSERT_GE(DocumentImage[i], 0x20) << "row " << i / RowBytes + 1 << " column " << (i % RowBytes) / 2 + 1;
         ASSERT_EQ(DocumentImage[i + 1] & 0x80, 0) << "row " << i / RowBytes + 1 << " column " << (i % RowBytes) / 2 + 1;
     }

@@ -34,6 +34,16 @@ void PortOut(uint16_t port, uint8_t value);
 // offset + count within the 8000h bytes of colour text memory.
 void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
 
+// Copies `count` bytes of the carried document, from its byte `offset` on,
+// to `destination` in program memory, as one block move. The caller keeps
+// offset + count within the document. Called by the viewport.
+void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count);
+
+// The carried block that the viewer file carries for this viewer (its
+// layout is in control/carried_block.h), in program memory; the same bytes
+// for the whole run. Read by the run sequence and the decoration.
+const uint8_t* CarriedBlock();
+
 // Raises the BIOS video service, interrupt 10h, with `registers` (the
 // function in AH, see bios.h); returns with them as the BIOS leaves them.
 void VideoBios(Registers& registers);

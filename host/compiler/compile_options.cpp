@@ -8,6 +8,7 @@ const char* const CompileUsage =
     "usage: nfo_compile [OPTIONS] DOCUMENT [IMAGE.cpp [IMAGE.bin]]\n"
     "Reads DOCUMENT (document source, plain text, ANSI art, BIN or XBin) and writes the\n"
     "viewer's image of it; without IMAGE.cpp or an export it checks the document.\n"
+    "  --exe=FILE       write a DOS viewer for DOCUMENT (needs nothing but this tool)\n"
     "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, bin or xbin\n"
     "                   (otherwise told from its name and content)\n"
     "  --blink=keep     keep attributes with bit 7 set: they blink on the viewer's screen\n"
@@ -56,7 +57,8 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
                 error = "--blink=" + value + ": expected --blink=keep or --blink=fold";
                 return false;
             }
-        } else if (Value(argument, "--bin=", options.BinExport) ||
+        } else if (Value(argument, "--exe=", options.Exe) ||
+                   Value(argument, "--bin=", options.BinExport) ||
                    Value(argument, "--png=", options.PngExport) ||
                    Value(argument, "--terminal=", options.TerminalExport) ||
                    Value(argument, "--font=", options.Font)) {
@@ -84,7 +86,7 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
     if (positional.size() > 1) options.ImageSource = positional[1];
     if (positional.size() > 2) options.ImageBytes = positional[2];
     std::set<std::string> outputs;
-    for (const std::string* path : {&options.ImageSource, &options.ImageBytes, &options.BinExport,
+    for (const std::string* path : {&options.ImageSource, &options.ImageBytes, &options.Exe, &options.BinExport,
                                     &options.PngExport, &options.TerminalExport}) {
         if (path->empty() || *path == "-") continue;
         if (*path == options.Document || !outputs.insert(*path).second) {

@@ -2,9 +2,10 @@
 //
 //   nfo_compile [OPTIONS] DOCUMENT [IMAGE.cpp [IMAGE.bin]]
 //
-// IMAGE.cpp is the definition of the viewer's DocumentImage, IMAGE.bin the
-// same 20,640 bytes as a file. Without them, and without an export, the
-// document is read and checked against the viewer's limits.
+// --exe=FILE writes a DOS viewer file for the document. IMAGE.cpp is the
+// definition of the host build's DocumentImage, IMAGE.bin the same bytes
+// as a file. Without them, and without an export, the document is read and
+// checked against the viewer's limits.
 #pragma once
 
 #include <optional>
@@ -17,6 +18,7 @@ struct CompileOptions {
     std::string Document;
     std::string ImageSource;  // IMAGE.cpp, or empty
     std::string ImageBytes;   // IMAGE.bin, or empty
+    std::string Exe;          // --exe, a viewer file
     std::optional<DocumentFormat> Format;  // named with --format, else detected
     BlinkBit Blink = BlinkBit::Refuse;
     bool StrictLineFeeds = false;  // --strict-lf
@@ -27,7 +29,7 @@ struct CompileOptions {
     bool Quiet = false;
     bool Help = false;  // --help: the usage, nothing else
 
-    bool MakesImage() const { return !ImageSource.empty() || !ImageBytes.empty(); }
+    bool MakesImage() const { return !ImageSource.empty() || !ImageBytes.empty() || !Exe.empty(); }
     bool ChecksImage() const { return MakesImage() || (BinExport.empty() && PngExport.empty() && TerminalExport.empty()); }
 };
 

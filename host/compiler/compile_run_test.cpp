@@ -47,9 +47,9 @@ TEST(CompileRun, PrintsTheSauceRecordAndThePadding) {
     ASSERT_EQ(result.Status, 0) << result.Faults;
     EXPECT_EQ(result.Report, art + ": ANSI art, 80 x 1 cells\n"
                                    "  SAUCE: title \"Smörgåsbord\", author \"Author\", group \"Group\"\n" +
-                                   art + ": padded from 1 to 129 rows with blank rows in attribute 07h\n");
+                                   art + ": padded from 1 to 25 rows, one page, with blank rows in attribute 07h\n");
     const std::string image = ReadFileBytes(dir.File("image.bin"));
-    ASSERT_EQ(image.size(), 20640u);
+    ASSERT_EQ(image.size(), 4000u);
     EXPECT_EQ(image.substr(0, 6), "H\x1E" "i\x1E \x07");
 }
 
@@ -162,7 +162,7 @@ std::string WideXBin() {
 INSTANTIATE_TEST_SUITE_P(
     Table, ToolFaults,
     testing::Values(
-        ToolFaultCase{"TooManyRows", "long.nfo", Lines(130), {}, ": the document has 130 rows; the viewer carries at most 129"},
+        ToolFaultCase{"TooManyRows", "long.nfo", Lines(410), {}, ": the document has 410 rows; the viewer carries at most 409 (65440 bytes, what one 64 KiB segment holds)"},
         ToolFaultCase{"TooWide", "wide.xb", WideXBin(), {},
                       ": the document is 81 cells wide; the screen's rows are 80 cells wide (row 2 is drawn on in column 81)"},
         ToolFaultCase{"Blink", "blink.ans", "ab" + Esc + "5mc", {}, ": row 1, column 3: attribute 87h has bit 7 set, meant as blink"},

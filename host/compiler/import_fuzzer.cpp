@@ -4,6 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "host/compiler/bin_export.h"
@@ -28,7 +29,7 @@ void CarryOn(const ImportedDocument& document) {
         std::vector<uint8_t> image;
         std::vector<std::string> notes;
         if (MakeViewerImage(cells, document.IceColours, handling, image, notes, fault)) {
-            Check(image.size() == 20640);
+            Check(image.size() == static_cast<size_t>(std::max(cells.Rows(), MinImageRows)) * 160);
         }
     }
     const std::string bin = EncodeBinWithSauce(cells, document.IceColours, document.Sauce);

@@ -26,9 +26,10 @@ bool MakeViewerImage(const CellGrid& cells, bool iceColours, BlinkBit blinkBit,
                 std::to_string(cells.Width());
         return false;
     }
-    if (cells.Rows() > ImageRows) {
+    if (cells.Rows() > MaxImageRows) {
         fault = "the document has " + std::to_string(cells.Rows()) + " rows; the viewer carries at most " +
-                std::to_string(ImageRows);
+                std::to_string(MaxImageRows) + " (" + std::to_string(MaxImageRows * 160) +
+                " bytes, what one 64 KiB segment holds)";
         return false;
     }
     CellGrid fitted = cells;
@@ -51,10 +52,10 @@ bool MakeViewerImage(const CellGrid& cells, bool iceColours, BlinkBit blinkBit,
                             " attributes: those cells show the dark background and do not blink");
         }
     }
-    if (fitted.Rows() < ImageRows) {
-        notes.push_back("padded from " + std::to_string(fitted.Rows()) + " to " + std::to_string(ImageRows) +
-                        " rows with blank rows in attribute 07h");
-        fitted.GrowTo(ImageRows);
+    if (fitted.Rows() < MinImageRows) {
+        notes.push_back("padded from " + std::to_string(fitted.Rows()) + " to " + std::to_string(MinImageRows) +
+                        " rows, one page, with blank rows in attribute 07h");
+        fitted.GrowTo(MinImageRows);
     }
     image = fitted.Bytes();
     return true;

@@ -1,5 +1,5 @@
-// The document as the viewer carries it: exactly 129 rows of 80 cells, no
-// attribute that would blink unasked.
+// The document as the viewer carries it: 25 to 409 rows of 80 cells (one
+// page to one 64 KiB segment), no attribute that would blink unasked.
 #pragma once
 
 #include <stdint.h>
@@ -9,7 +9,8 @@
 
 #include "host/compiler/cell_grid.h"
 
-constexpr int ImageRows = 129;
+constexpr int MinImageRows = 25;
+constexpr int MaxImageRows = 409;
 
 // What to do with an attribute whose bit 7 is set, which the viewer's
 // screen shows as blink (in the document it may mean blink or, with iCE
@@ -23,8 +24,9 @@ enum class BlinkBit {
 // Clears bit 7 of every attribute; returns how many cells had it.
 size_t FoldBlinkBit(CellGrid& cells);
 
-// Makes the 20,640-byte image from an 80-cell-wide document. Fewer rows are
-// filled with blank rows in 07h, said in `notes`; more is a fault that gives
-// the count and the limit, as is bit 7 under BlinkBit::Refuse.
+// Makes the image, 160 bytes a row, from an 80-cell-wide document. Fewer
+// than MinImageRows rows are filled up to a page with blank rows in 07h,
+// said in `notes`; more than MaxImageRows is a fault that gives the count
+// and the limit, as is bit 7 under BlinkBit::Refuse.
 bool MakeViewerImage(const CellGrid& cells, bool iceColours, BlinkBit blinkBit,
                      std::vector<uint8_t>& image, std::vector<std::string>& notes, std::string& fault);

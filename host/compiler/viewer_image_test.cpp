@@ -12,37 +12,41 @@ CellGrid Rows(int rows) {
     return cells;
 }
 
-TEST(ViewerImage, FillsAShortDocumentWithBlankRowsAndSaysSo) {
+TEST(ViewerImage, FillsADocumentShorterThanAPageWithBlankRowsAndSaysSo) {
     std::vector<uint8_t> image;
     std::vector<std::string> notes;
     std::string fault;
     ASSERT_TRUE(MakeViewerImage(Rows(23), false, BlinkBit::Refuse, image, notes, fault)) << fault;
-    ASSERT_EQ(image.size(), 20640u);
+    ASSERT_EQ(image.size(), 4000u);
     EXPECT_EQ(image[22 * 160], 'r');
     EXPECT_EQ(image[22 * 160 + 1], 0x1E);
     for (size_t at = 23 * 160; at < image.size(); at += 2) {
         ASSERT_EQ(image[at], ' ') << at;
         ASSERT_EQ(image[at + 1], 0x07) << at;
     }
-    EXPECT_EQ(notes, std::vector<std::string>{"padded from 23 to 129 rows with blank rows in attribute 07h"});
+    EXPECT_EQ(notes, std::vector<std::string>{"padded from 23 to 25 rows, one page, with blank rows in attribute 07h"});
 }
 
-TEST(ViewerImage, TakesExactly129RowsAsTheyAre) {
+// From one page to one 64 KiB segment the rows are taken as they are.
+TEST(ViewerImage, TakesAPageToASegmentAsTheyAre) {
+    for (int rows : {25, 26, 129, 409}) {
+        std::vector<uint8_t> image;
+        std::vector<std::string> notes;
+        std::string fault;
+        ASSERT_TRUE(MakeViewerImage(Rows(rows), false, BlinkBit::Refuse, image, notes, fault)) << fault;
+        EXPECT_EQ(image, Rows(rows).Bytes()) << rows;
+        EXPECT_TRUE(notes.empty()) << rows;
+    }
+}
+
+TEST(ViewerImage, RefusesMoreThan409RowsGivingTheCountAndTheLimit) {
     std::vector<uint8_t> image;
     std::vector<std::string> notes;
     std::string fault;
-    ASSERT_TRUE(MakeViewerImage(Rows(129), false, BlinkBit::Refuse, image, notes, fault)) << fault;
-    EXPECT_EQ(image, Rows(129).Bytes());
-    EXPECT_TRUE(notes.empty());
-}
-
-TEST(ViewerImage, RefusesMoreThan129RowsGivingTheCountAndTheLimit) {
-    std::vector<uint8_t> image;
-    std::vector<std::string> notes;
-    std::string fault;
-    ASSERT_FALSE(MakeViewerImage(Rows(130), false, BlinkBit::Refuse, image, notes, fault));
+    ASSERT_FALSE(MakeViewerImage(Rows(410), false, BlinkBit::Refuse, image, notes, fault));
     EXPECT_TRUE(image.empty());
-    EXPECT_EQ(fault, "the document has 130 rows; the viewer carries at most 129");
+    EXPECT_EQ(fault, "the document has 410 rows; the viewer carries at most 409 (65440 bytes, what one 64 KiB "
+                     "segment holds)");
 }
 
 TEST(ScreenWidth, RefusesAWiderDocumentGivingTheWidthTheLimitAndTheRow) {

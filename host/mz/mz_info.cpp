@@ -15,8 +15,8 @@ uint32_t MzLayout::AllocatedBytes() const {
 }
 
 bool ReadMzLayout(const std::vector<uint8_t>& file, MzLayout& layout, std::string& error) {
-    if (file.size() < 32 || file[0] != 'M' || file[1] != 'Z') {
-        error = "not an MZ executable: no \"MZ\" signature in the first 32 bytes";
+    if (file.size() < 48 || file[0] != 'M' || file[1] != 'Z') {
+        error = "not an MZ executable: no \"MZ\" signature in the first 48 bytes";
         return false;
     }
     uint16_t lastPage = Word(file, 2), pages = Word(file, 4);
@@ -29,7 +29,8 @@ bool ReadMzLayout(const std::vector<uint8_t>& file, MzLayout& layout, std::strin
     layout.InitialSp = Word(file, 16);
     layout.InitialIp = Word(file, 20);
     layout.InitialCs = Word(file, 22);
-    layout.DataEnd = Word(file, 28);
+    layout.DataEnd = Word(file, 0x1E);
+    layout.StackTop = Word(file, 0x20);
     if (layout.FileBytes != file.size()) {
         error = "header counts " + std::to_string(layout.FileBytes) + " bytes, the file has " +
                 std::to_string(file.size());

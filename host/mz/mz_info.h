@@ -1,5 +1,6 @@
-// Reads the MZ header of a DOS executable made by the project's linker
-// script and works out what DOS will give the program.
+// Reads the MZ header of a DOS executable made by the project's viewer file
+// writer (host/viewer_file/viewer_exe.h) and works out what DOS will give
+// the program.
 #pragma once
 
 #include <stdint.h>
@@ -15,12 +16,14 @@ struct MzLayout {
     uint16_t MinimumParagraphs = 0;
     uint16_t MaximumParagraphs = 0;
     uint16_t InitialSs = 0, InitialSp = 0, InitialCs = 0, InitialIp = 0;
-    uint16_t DataEnd = 0;          // end of the uninitialised data (word at 1Ch)
+    uint16_t DataEnd = 0;          // end of the uninitialised data (word at 1Eh)
+    uint16_t StackTop = 0;         // top of the program's own stack (word at 20h)
     // Memory DOS allocates: the PSP, the load image in whole paragraphs and
     // the minimum allocation (equal to the maximum).
     uint32_t AllocatedBytes() const;
-    // Room between the end of the uninitialised data and the initial SP.
-    uint32_t StackBytes() const { return InitialSp - DataEnd; }
+    // Room between the end of the uninitialised data and the top of the
+    // program's stack.
+    uint32_t StackBytes() const { return StackTop - DataEnd; }
 };
 
 // Parses `file`; on a fault returns false and says what is wrong.

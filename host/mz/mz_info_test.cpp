@@ -14,8 +14,8 @@ std::vector<uint8_t> ReadAll(const char* path) {
 }
 
 // The built executable: a tiny-model MZ file that asks DOS for exactly the
-// memory it needs, carries the document image as it is, and keeps at least
-// 1 KiB of stack.
+// memory it needs, carries the document image as it is, starts on a stack
+// at the top of that memory and keeps at least 1 KiB of its own.
 TEST(DosExecutable, HeaderAndLayout) {
     std::vector<uint8_t> exe = ReadAll(DOS_EXE_PATH);
     MzLayout layout;
@@ -24,11 +24,12 @@ TEST(DosExecutable, HeaderAndLayout) {
     EXPECT_EQ(layout.Relocations, 0);
     EXPECT_EQ(layout.MinimumParagraphs, layout.MaximumParagraphs);
     EXPECT_EQ(layout.InitialCs, 0);
-    EXPECT_EQ(layout.InitialSs, 0);
     EXPECT_EQ(layout.InitialSp % 2, 0);
     EXPECT_GE(layout.StackBytes(), 1024u);
-    EXPECT_EQ(layout.InitialSp, (layout.LoadBytes + 15) / 16 * 16 + layout.MinimumParagraphs * 16u)
-        << "the stack tops the allocation";
+    EXPECT_EQ(layout.InitialSs * 16u + layout.InitialSp,
+              (layout.LoadBytes + 15) / 16 * 16 + layout.MinimumParagraphs * 16u)
+        << "the start-up stack tops the allocation";
+    EXPECT_GE(layout.InitialSs * 16u, layout.LoadBytes) << "above everything loaded";
     std::vector<uint8_t> image = ReadAll(DOCUMENT_BIN_PATH);
     ASSERT_EQ(image.size(), 20640u);
     EXPECT_NE(std::search(exe.begin(), exe.end(), image.begin(), image.end()), exe.end())
@@ -44,10 +45,10 @@ TEST(MzLayout, RefusesWhatIsNotAnExecutable) {
     EXPECT_FALSE(ReadMzLayout(std::vector<uint8_t>(40, 0), layout, error));
     EXPECT_NE(error.find("MZ"), std::string::npos);
     std::vector<uint8_t> shortFile = {'M', 'Z', 0x10, 0, 2, 0};
-    shortFile.resize(40);
-    shortFile[8] = 2;
+    shortFile.resize(48);
+    shortFile[8] = 3;
     EXPECT_FALSE(ReadMzLayout(shortFile, layout, error));
-    EXPECT_NE(error.find("the file has 40"), std::string::npos) << error;
+    EXPECT_NE(error.find("the file has 48"), std::string::npos) << error;
 }
 
 }  // namespace

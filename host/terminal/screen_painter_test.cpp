@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/viewport.h"
+#include "platform/sim/built_document.h"
 #include "tests/terminal/replay_terminal.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_P(Painting, TheTerminalShowsEachScreen) {
     for (int row = 2; row <= 25; ++row) {
         screens.push_back(Document(row));
     }
-    screens.push_back(Document(DocumentBytes / 160 - 23));
+    screens.push_back(Document(DocumentImageBytes / 160 - 23));
     screens.push_back(Document(0));
     TextScreen changed = Document(0);
     changed[10][40] = TextCell{'*', 0x4E};

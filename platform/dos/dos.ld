@@ -1,43 +1,46 @@
-/* TOLV_NFO.EXE: an MZ header followed by one 64 KiB segment that holds the
-   code, the read-only data (the document image among it) and the data; the
-   uninitialised data and the stack follow it in memory, not in the file.
-   The header asks DOS for exactly the memory the program needs: its
-   minimum and maximum allocation are both the paragraphs of uninitialised
-   data and stack. No relocations: CS = SS = the load segment. */
+/* A viewer template: one 64 KiB segment's code, read-only data and data,
+   behind a 16-byte descriptor, made into an executable by the host's
+   viewer file writer (host/viewer_file/), which writes the MZ header and
+   appends the carried block and the document.
+
+   The descriptor, words little-endian:
+     0  "DTPL"
+     4  the image's bytes, a multiple of 16 (the carried block follows it)
+     6  the entry point's offset (_start)
+     8  CarriedStart: where the start-up code moves the carried block, the
+        top of the program's stack
+     10 the end of the uninitialised data, where the stack's room begins
+     12 four bytes of zero
+
+   In memory, with CS = DS = ES = SS the load segment: the image from 0,
+   the uninitialised data and the stack above it, the carried block from
+   CarriedStart (near, the texts are read in place), and the document in
+   a segment of its own on the next paragraph after the block. No
+   relocations. */
 OUTPUT_FORMAT(binary)
 ENTRY(_start)
 
-HeaderBytes = 32;
 StackBytes = DEFINED(StackBytes) ? StackBytes : 1536;
 
 SECTIONS
 {
-  .header 0 : AT(0)
+  .descriptor 0 : AT(0)
   {
-    SHORT(0x5A4D)                        /* "MZ" */
-    SHORT(FileBytes % 512)               /* bytes in the last page */
-    SHORT((FileBytes + 511) / 512)       /* pages of 512 bytes */
-    SHORT(0)                             /* relocations */
-    SHORT(HeaderBytes / 16)              /* header paragraphs */
-    SHORT(ExtraParagraphs)               /* minimum allocation */
-    SHORT(ExtraParagraphs)               /* maximum allocation */
-    SHORT(0)                             /* SS, relative to the load segment */
-    SHORT(StackTop)                      /* SP */
-    SHORT(0)                             /* checksum */
-    SHORT(_start)                        /* IP */
-    SHORT(0)                             /* CS, relative to the load segment */
-    SHORT(0x1C)                          /* relocation table offset */
-    SHORT(0)                             /* overlay number */
-    SHORT(BssEnd)                        /* end of the uninitialised data, */
-    SHORT(0)                             /* where the stack's room begins */
+    BYTE(0x44) BYTE(0x54) BYTE(0x50) BYTE(0x4C)   /* "DTPL" */
+    SHORT(ImageEnd)
+    SHORT(_start)
+    SHORT(CarriedStart)
+    SHORT(BssEnd)
+    LONG(0)
   }
 
-  .image 0 : AT(HeaderBytes)
+  .image 0 : AT(16)
   {
     KEEP(*(.startup))
     *(.text .text.*)
     *(.rodata .rodata.*)
     *(.data .data.*)
+    . = ALIGN(16);
     ImageEnd = .;
   }
 
@@ -52,10 +55,13 @@ SECTIONS
     StackTop = .;
   }
 
-  FileBytes = HeaderBytes + ImageEnd;
-  ExtraParagraphs = (StackTop - ((ImageEnd + 15) & ~15)) / 16;
+  CarriedStart = StackTop;
+  /* Paragraph numbers, relative to the load segment, for the start-up
+     code's segment arithmetic. */
+  ImageParagraphs = ImageEnd / 16;
+  CarriedParagraph = CarriedStart / 16;
 
-  ASSERT(StackTop <= 0xFFFE, "the program does not fit one 64 KiB segment")
+  ASSERT(StackTop <= 0xF000, "the program leaves too little of its segment for the carried block")
 
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.debug*) }
 }

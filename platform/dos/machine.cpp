@@ -1,5 +1,6 @@
 // The raw machine on a real PC: 16-bit real mode, one segment for code,
-// data and stack, text memory at segment B800h. The software interrupts
+// data, stack and the carried block, the document in a segment of its own,
+// text memory at segment B800h. The software interrupts
 // are in interrupts.S.
 #include "platform/machine.h"
 
@@ -10,6 +11,11 @@ void DosCall(Registers* registers);
 void BreakIgnored();
 // Filled by the start-up code from PSP:0080h.
 uint8_t DosCommandTail[128];
+// Set by the start-up code: the segment of the carried document, from
+// offset 0.
+uint16_t DocumentSegment;
+// Where the start-up code moved the carried block (dos.ld).
+extern const uint8_t CarriedStart[];
 }
 
 namespace {
@@ -89,6 +95,19 @@ void TextMove(uint16_t offset, const uint8_t* source, uint16_t count) {
                  : "+S"(source), "+D"(destination), "+c"(doubleWords)
                  : "r"(static_cast<uint32_t>(count & 3)), "r"(TextSegment)
                  : "memory");
+}
+
+void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) {
+    uint32_t source = offset;
+    uint32_t bytes = count;
+    asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\trep movsb\n\tpopw %%ds"
+                 : "+S"(source), "+D"(destination), "+c"(bytes)
+                 : "r"(DocumentSegment)
+                 : "memory");
+}
+
+const uint8_t* CarriedBlock() {
+    return CarriedStart;
 }
 
 const uint8_t* CommandTail() {

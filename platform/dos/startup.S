@@ -1,7 +1,17 @@
-// DOS start-up of TOLV_NFO.EXE. DOS enters here with CS:IP and SS:SP taken
-// from the MZ header (all relative to the load segment) and DS = ES = PSP.
-// The program lives in one 64 KiB segment: code, data, stack and the
-// uninitialised data share it, so CS = DS = ES = SS from here on.
+// DOS start-up of a viewer file. DOS enters here with CS:IP and SS:SP taken
+// from the MZ header (relative to the load segment) and DS = ES = PSP.
+//
+// DOS has loaded the file's carried block and document right after the
+// image (at ImageParagraphs); they belong above the uninitialised data and
+// the stack (at CarriedParagraph), which share the image's 64 KiB segment
+// at fixed addresses. The header's stack lies at the top of the memory DOS
+// gives, above everything loaded and above every destination, so that an
+// interrupt during the start-up touches nothing of it. The move is
+// backwards, highest bytes first, since every destination lies above its
+// source, in chunks of 32 KiB that each fit one segment; interrupts are off
+// while it runs, as the moved bytes overwrite the header's stack at the
+// end. Then CS = DS = ES = SS, with the program's own stack below the
+// carried block.
     .code16
     .section .startup,"ax"
     .globl _start
@@ -43,9 +53,45 @@ TooOldText:
     .arch generic32
 ProcessorIsEnough:
     popf
-    cld
+    movw %ds, %bp                       // the PSP
+    movw %cs, %ax
+    movw %ax, %ds
+    // Paragraphs to move: the carried block and the document as stored.
+    movw ImageEnd + 0, %bx
+    shrw $4, %bx
+    movw ImageEnd + 4, %dx
+    shrw $4, %dx
+    addw %dx, %bx
+    cli
+    std
+1:  testw %bx, %bx
+    jz 3f
+    movw $0x800, %cx                    // at most 32 KiB a chunk
+    cmpw %cx, %bx
+    jae 2f
+    movw %bx, %cx
+2:  subw %cx, %bx
+    movw %cs, %ax
+    addw $ImageParagraphs, %ax
+    addw %bx, %ax
+    movw %ax, %ds
+    movw %cs, %ax
+    addw $CarriedParagraph, %ax
+    addw %bx, %ax
+    movw %ax, %es
+    shlw $2, %cx                        // double words
+    movw %cx, %si
+    shlw $2, %si
+    subw $4, %si
+    movw %si, %di
+    rep movsl
+    jmp 1b
+3:  cld
     movw %cs, %ax
     movw %ax, %es
+    movw %ax, %ss                       // no interrupt before the next move
+    movw $StackTop, %sp
+    sti
     // DOS does not clear the memory it gives: zero the uninitialised data.
     movw $BssStart, %di
     movw $BssEnd, %cx
@@ -53,12 +99,20 @@ ProcessorIsEnough:
     xorb %al, %al
     rep stosb
     // Keep the command tail (PSP:0080h, length byte and 127 bytes).
+    movw %bp, %ds
     movw $0x80, %si
     movw $DosCommandTail, %di
     movw $128, %cx
     rep movsb
     movw %es, %ax
     movw %ax, %ds
+    // The document's segment: the paragraph after the carried block.
+    movw CarriedStart + 0, %ax
+    shrw $4, %ax
+    addw $CarriedParagraph, %ax
+    movw %cs, %dx
+    addw %dx, %ax
+    movw %ax, DocumentSegment
     // Compiled code addresses through 32-bit registers: their upper halves
     // must be zero, whatever DOS or an earlier program left there.
     movzwl %sp, %esp

@@ -16,6 +16,14 @@ void TextMove(uint16_t offset, const uint8_t* source, uint16_t count) {
     ActivePc().TextMove(offset, source, count);
 }
 
+void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) {
+    ActivePc().DocumentMove(destination, offset, count);
+}
+
+const uint8_t* CarriedBlock() {
+    return ActivePc().CarriedBlock();
+}
+
 void VideoBios(Registers& registers) {
     ActivePc().VideoBios(registers);
 }

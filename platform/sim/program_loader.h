@@ -1,9 +1,11 @@
-// Runs the viewer program on a simulated PC, as DOS would load and start
-// TOLV_NFO.EXE: its variables zeroed, then its entry point.
+// Runs the viewer program on a simulated PC, as DOS would load and start a
+// viewer file: its carried block and document in place, its variables
+// zeroed, then its entry point.
 #pragma once
 
 #include <string>
 
+#include "host/viewer_file/carried_block_writer.h"
 #include "platform/sim/simulated_pc.h"
 
 // How a run ended.
@@ -21,3 +23,12 @@ RunOutcome RunProgram(SimulatedPc& pc);
 // Zeroes the program's variables, as the DOS start-up does with its
 // uninitialised data.
 void ResetProgramState();
+
+// The carried data of the build's own viewer: the document it carries
+// (DocumentImage) and the project's texts.
+CarriedData BuiltCarriedData();
+
+// Loads the program on `pc` as DOS and the start-up code leave it before
+// the entry point: the carried data that `pc` was given, or the build's
+// own when none was, and the variables zeroed.
+void LoadProgram(SimulatedPc& pc);

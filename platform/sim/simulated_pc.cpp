@@ -47,6 +47,11 @@ void SimulatedPc::SetCommandTail(const std::string& tail) {
     Tail[length + 1] = 0x0D;
 }
 
+void SimulatedPc::LoadCarried(std::vector<uint8_t> block, std::vector<uint8_t> document) {
+    Carried = std::move(block);
+    Document = std::move(document);
+}
+
 void SimulatedPc::SetStartMode(uint8_t mode) {
     Mode = mode;
 }
@@ -212,6 +217,16 @@ void SimulatedPc::TextMove(uint16_t offset, const uint8_t* source, uint16_t coun
         Text[(offset + i) % TextMemoryBytes] = source[i];
     }
     Advance(Costs.TextByteNs * count);
+}
+
+// The program's copy within its own memory: no cost on the clock.
+void SimulatedPc::DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) const {
+    if (offset + count > Document.size()) {
+        throw std::out_of_range("the program read bytes " + std::to_string(offset) + " to " +
+                                std::to_string(offset + count) + " of a " + std::to_string(Document.size()) +
+                                "-byte document");
+    }
+    std::copy(Document.begin() + offset, Document.begin() + offset + count, destination);
 }
 
 // The BIOS mode set: CRT controller to the mode's values (display start 0,

@@ -130,11 +130,20 @@ public:
     // Sets the last byte the keyboard controller delivered before the run.
     void SetKeyboardLatch(uint8_t scanCode) { Keyboard.SetLatch(scanCode); }
     KeyboardModel& Keys() { return Keyboard; }
+    // Puts a viewer file's carried block and document into the program's
+    // memory, where the DOS start-up code leaves them.
+    void LoadCarried(std::vector<uint8_t> block, std::vector<uint8_t> document);
+    bool HasCarried() const { return !Carried.empty(); }
+    const std::vector<uint8_t>& CarriedDocument() const { return Document; }
 
     // ---- the machine as the program sees it (platform/sim/machine.cpp)
     uint8_t PortIn(uint16_t port);
     void PortOut(uint16_t port, uint8_t value);
     void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
+    // Throws std::out_of_range for a range past the document's end, which
+    // a DOS program would read as whatever memory lies there.
+    void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) const;
+    const uint8_t* CarriedBlock() const { return Carried.data(); }
     void VideoBios(Registers& registers);
     void KeyboardBios(Registers& registers);
     void SystemBios(Registers& registers);
@@ -201,6 +210,8 @@ private:
     KeyboardModel Keyboard;
 
     std::array<uint8_t, 128> Tail{};
+    std::vector<uint8_t> Carried;
+    std::vector<uint8_t> Document;
     bool BreakIsHeld = false;
     // Begin Critical Section calls not yet ended; never below 0.
     int CriticalSectionDepth = 0;

@@ -2,11 +2,12 @@
 
 #include <cstring>
 
+#include "control/carried_block.h"
 #include "control/navigation.h"
 
 int DocumentOffsetOf(const uint8_t* block, uint16_t count) {
     int found = -1;
-    for (int offset = 0; offset + count <= DocumentBytes; offset += RowBytes) {
+    for (int offset = 0; offset + count <= DocumentImageBytes; offset += RowBytes) {
         if (std::memcmp(DocumentImage + offset, block, count) == 0) {
             if (found >= 0) {
                 return -2;
@@ -28,7 +29,8 @@ void ViewLog::Attach(SimulatedPc& pc) {
 
 bool RunNavigationFrom(SimulatedPc& pc, int32_t position, bool slowScroll) {
     SetActivePc(&pc);
-    ResetProgramState();
+    LoadProgram(pc);
+    TakeCarriedBlock();
     PageBytes = ViewportBytes;
     ViewPosition = position;
     SlowScroll = slowScroll;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/viewport.h"
+#include "platform/sim/built_document.h"
 #include "platform/sim/program_loader.h"
 #include "platform/sim/simulated_pc.h"
 

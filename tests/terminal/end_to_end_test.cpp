@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "document/viewport.h"
+#include "platform/sim/built_document.h"
 #include "platform/sim/program_loader.h"
 #include "host/terminal/glyphs.h"
 #include "tests/terminal/pane_reading.h"
@@ -219,7 +220,7 @@ TEST(TerminalViewer, DownMovesAFewRows) {
             for (int rows = 1; rows <= 8; ++rows) {
                 TextScreen screen = Expected()[0];
                 for (int row = 0; row < 23; ++row) {
-                    screen[row] = LineAt(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentBytes),
+                    screen[row] = LineAt(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes),
                                          (rows + row) * 160);
                 }
                 if (PaneDifference(pane, screen, ColourDepth::Direct).empty()) {

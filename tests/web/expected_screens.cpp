@@ -12,6 +12,7 @@
 #include <string>
 
 #include "document/viewport.h"
+#include "platform/sim/built_document.h"
 #include "platform/sim/monitor.h"
 #include "platform/sim/program_loader.h"
 
@@ -79,9 +80,9 @@ int main(int argc, char** argv) {
     }
     DisplaySnapshot closing = pc.Display();
 
-    std::string json = "{\n\"rowsPerDocument\": " + std::to_string(DocumentBytes / RowBytes) +
+    std::string json = "{\n\"rowsPerDocument\": " + std::to_string(DocumentImageBytes / RowBytes) +
                        ",\n\"viewportRows\": " + std::to_string(ViewportBytes / RowBytes) + ",\n\"document\": [";
-    for (int row = 0; row < DocumentBytes / RowBytes; ++row) {
+    for (int row = 0; row < DocumentImageBytes / RowBytes; ++row) {
         json += (row == 0 ? "\n  \"" : ",\n  \"") + Hex(DocumentImage + row * RowBytes, RowBytes) + "\"";
     }
     json += "],\n\"cursor\": {\"row\": " + std::to_string(pc.CursorRow()) +

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/viewport.h"
+#include "platform/sim/built_document.h"
 #include "host/terminal/screen_painter.h"
 #include "tests/terminal/simulated_screens.h"
 
@@ -15,14 +16,14 @@ namespace {
 TextScreen Viewed(int first) {
     static const TextScreen Bar = SimulatedScreens({{KeyEsc, 2000000000}}, {1900000000})[0];
     TextScreen screen = Bar;
-    std::vector<uint8_t> image(DocumentImage, DocumentImage + DocumentBytes);
+    std::vector<uint8_t> image(DocumentImage, DocumentImage + DocumentImageBytes);
     for (int row = 0; row < 23; ++row) {
         screen[row] = LineAt(image, (first + row) * RowBytes);
     }
     return screen;
 }
 
-constexpr int LastFirstRow = DocumentBytes / RowBytes - 23;
+const int LastFirstRow = DocumentImageBytes / RowBytes - 23;
 
 ColourDepth DepthOf(const benchmark::State& state) {
     return static_cast<ColourDepth>(state.range(0));

@@ -1,0 +1,34 @@
+// Writes the carried block (its layout is in control/carried_block.h) and
+// pairs it with the document: what a viewer file carries after the program,
+// and what the simulated PC's loader puts into the program's memory.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+#include "host/viewer_file/viewer_texts.h"
+
+// The document lengths the layout holds: whole rows of 160 bytes, at least
+// one page of 25 rows and at most what one 64 KiB segment holds.
+constexpr int DocumentRowBytes = 160;
+constexpr int MinDocumentRows = 25;
+constexpr int MaxDocumentRows = 409;
+
+struct CarriedData {
+    std::vector<uint8_t> Block;     // the carried block, a multiple of 16 bytes
+    std::vector<uint8_t> Document;  // the document as it is stored
+};
+
+// The carried data for `document` (whole rows, MinDocumentRows to
+// MaxDocumentRows of them) and `texts` (within the limits of
+// viewer_texts.h, each text at most 255 bytes), with 16 background
+// colours when `backgroundIntensity`. False, with `fault` saying what is
+// wrong, when either is out of bounds.
+bool MakeCarriedData(const std::vector<uint8_t>& document, const ViewerTexts& texts, bool backgroundIntensity,
+                     CarriedData& carried, std::string& fault);
+
+// The carried data of a program that carries nothing: a block without
+// texts, no document.
+CarriedData EmptyCarriedData();

@@ -1,0 +1,60 @@
+#include "host/viewer_file/viewer_texts.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The project's texts laid out give the rows and lines the viewer has always
+// drawn, byte for byte.
+TEST(ViewerTexts, TheProjectsTextsGiveItsRowsAndLines) {
+    EXPECT_EQ(StatusTopRowText(), "@X08\xDA" + std::string(77, '\xC4') + "\xBF");
+    EXPECT_EQ(StatusBottomRowText(ProjectTexts().BarTitle),
+              "@X08\xC0\xC4(@X07tolvanmere-sounds nfo viewer v@X0F1@X07.@X0F1@X08)\xC4\xC4\xC4\xC4("
+              "@X07 @X08[@X09\x1E@X08] [@X09\x1F@X08] [@X09pgdn@X08] [@X09pgup@X08] [@X09home@X08] "
+              "[@X09end@X08])\xD9");
+    const std::vector<PlacedText> closing = ClosingScreenTexts(ProjectTexts());
+    ASSERT_EQ(closing.size(), 5u);
+    const PlacedText want[] = {{1, "@X07tolvanmere-sounds nfo reader"},
+                               {3, "@X08code@X07: @X03qim@X07"},
+                               {4, "@X08gfx@X07 : @X03marrowfen"},
+                               {5, "@X08text@X07: @X03plimb@X07 @X0B/@X07 @X03kestrelmoss"},
+                               {7, "@X07Tolv_Nfo.Exe /TOLV if running a 4dos-box under W95"}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(closing[i].Row, want[i].Row) << i;
+        EXPECT_EQ(closing[i].Text, want[i].Text) << i;
+    }
+    EXPECT_EQ(ClosingCursorRowFor(ProjectTexts()), 9);
+}
+
+// The line of box characters between the title and the legend grows and
+// shrinks so that the row stays 79 cells, down to one character.
+TEST(ViewerTexts, TheBarRowStaysSeventyNineCellsWhateverTheTitle) {
+    for (const std::string& title : {std::string(), std::string("@X0Eab"), std::string(36, 'x')}) {
+        const std::string row = StatusBottomRowText(title);
+        EXPECT_EQ(CodedTextCells(row), RowCells) << title;
+        EXPECT_NE(row.find(title + "@X08)\xC4"), std::string::npos) << title;
+    }
+    EXPECT_EQ(CodedTextCells(StatusTopRowText()), RowCells);
+}
+
+TEST(ViewerTexts, CellsLeaveColourCodesOutAlsoOneAfterAnother) {
+    EXPECT_EQ(CodedTextCells(""), 0);
+    EXPECT_EQ(CodedTextCells("@X07"), 0);
+    EXPECT_EQ(CodedTextCells("a@X07@X1Fb"), 2);
+    EXPECT_EQ(CodedTextCells("\xC4\xC4"), 2);
+}
+
+// Blank closing lines keep their rows but draw nothing; the hint and the
+// cursor follow the lines after a blank row each.
+TEST(ViewerTexts, BlankClosingLinesKeepTheirRows) {
+    const ViewerTexts texts{"t", {"", "two", "", "four"}};
+    const std::vector<PlacedText> closing = ClosingScreenTexts(texts);
+    ASSERT_EQ(closing.size(), 3u);
+    EXPECT_EQ(closing[0].Row, 2);
+    EXPECT_EQ(closing[1].Row, 4);
+    EXPECT_EQ(closing[2].Row, 6);
+    EXPECT_EQ(closing[2].Text.substr(0, 8), "@X07Tolv");
+    EXPECT_EQ(ClosingCursorRowFor(texts), 8);
+}
+
+}  // namespace

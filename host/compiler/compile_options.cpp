@@ -9,6 +9,8 @@ const char* const CompileUsage =
     "Reads DOCUMENT (document source, plain text, ANSI art, BIN or XBin) and writes the\n"
     "viewer's image of it; without IMAGE.cpp or an export it checks the document.\n"
     "  --exe=FILE       write a DOS viewer for DOCUMENT (needs nothing but this tool)\n"
+    "  --unpacked       --exe stores the document as it is, not packed (a larger file\n"
+    "                   that shows its first view a little sooner)\n"
     "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, bin or xbin\n"
     "                   (otherwise told from its name and content)\n"
     "  --blink=keep     keep attributes with bit 7 set: they blink on the viewer's screen\n"
@@ -66,6 +68,8 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
                 error = std::string(argument) + ": expected a file name after =";
                 return false;
             }
+        } else if (argument == "--unpacked") {
+            options.PlainDocument = true;
         } else if (argument == "--strict-lf") {
             options.StrictLineFeeds = true;
         } else if (argument == "--quiet") {
@@ -80,6 +84,10 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
     }
     if (positional.empty() || positional.size() > 3) {
         error = positional.empty() ? "no document named" : "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named";
+        return false;
+    }
+    if (options.PlainDocument && options.Exe.empty()) {
+        error = "--unpacked: it says how --exe=FILE stores the document, and no --exe is given";
         return false;
     }
     options.Document = positional[0];

@@ -19,6 +19,7 @@ struct CompileOptions {
     std::string ImageSource;  // IMAGE.cpp, or empty
     std::string ImageBytes;   // IMAGE.bin, or empty
     std::string Exe;          // --exe, a viewer file
+    bool PlainDocument = false;  // --unpacked: the viewer file's document as it is, not packed
     std::optional<DocumentFormat> Format;  // named with --format, else detected
     BlinkBit Blink = BlinkBit::Refuse;
     bool StrictLineFeeds = false;  // --strict-lf

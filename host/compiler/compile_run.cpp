@@ -145,7 +145,8 @@ CompileResult RunCompiler(const CompileOptions& options) {
             CarriedData carried;
             std::vector<uint8_t> exe;
             if (!MakeCarriedData(image, ProjectTexts(), false, carried, error) ||
-                !MakeViewerExe(BuiltViewerTemplate(), carried, exe, error)) {
+                !MakeViewerExe(BuiltViewerTemplate(), carried, exe, error,
+                               options.PlainDocument ? DocumentStorage::Plain : DocumentStorage::Packed)) {
                 return fail(options.Exe + ": " + error);
             }
             outputs.Add(options.Exe, std::string(exe.begin(), exe.end()));

@@ -68,13 +68,14 @@ add_test(NAME import_fuzzer_short
   WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
 set_tests_properties(import_fuzzer_short PROPERTIES TIMEOUT 120)
 
-# The carried document's unpacker, and its packer: unpack_fuzzer_short
+# The carried document's unpacker and its packer (host/viewer_file/), under
+# the same sanitizers: unpack_fuzzer_short
 # (CTest) runs it for 10 seconds. A longer run, by hand:
 #   cmake --build BUILD --target fuzz_unpacker
 #   BUILD/host/compiler/unpack_fuzzer -max_total_time=1800 -jobs=8 BUILD/host/compiler/unpack_corpus
 set(UNPACK_FUZZ_SOURCES
-  "${CMAKE_CURRENT_SOURCE_DIR}/unpack_fuzzer.cpp"
-  "${CMAKE_CURRENT_SOURCE_DIR}/cell_packer.cpp"
+  "${CMAKE_SOURCE_DIR}/host/viewer_file/unpack_fuzzer.cpp"
+  "${CMAKE_SOURCE_DIR}/host/viewer_file/cell_packer.cpp"
   "${CMAKE_SOURCE_DIR}/document/cell_unpacker.cpp")
 set(UNPACK_FUZZER "${CMAKE_CURRENT_BINARY_DIR}/unpack_fuzzer")
 add_custom_command(
@@ -82,7 +83,7 @@ add_custom_command(
   COMMAND "${FUZZ_CLANGXX}" -std=c++17 -g -O1 -fno-omit-frame-pointer
           -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
           -I "${CMAKE_SOURCE_DIR}" ${UNPACK_FUZZ_SOURCES} -o "${UNPACK_FUZZER}"
-  DEPENDS ${UNPACK_FUZZ_SOURCES} "${CMAKE_CURRENT_SOURCE_DIR}/cell_packer.h"
+  DEPENDS ${UNPACK_FUZZ_SOURCES} "${CMAKE_SOURCE_DIR}/host/viewer_file/cell_packer.h"
           "${CMAKE_SOURCE_DIR}/document/cell_unpacker.h"
   COMMENT "Building the unpacker's fuzzer with clang++"
   VERBATIM)

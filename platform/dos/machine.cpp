@@ -97,12 +97,13 @@ void TextMove(uint16_t offset, const uint8_t* source, uint16_t count) {
                  : "memory");
 }
 
+// Double words, then the last one to three bytes, as TextMove.
 void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) {
     uint32_t source = offset;
-    uint32_t bytes = count;
-    asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\trep movsb\n\tpopw %%ds"
-                 : "+S"(source), "+D"(destination), "+c"(bytes)
-                 : "r"(DocumentSegment)
+    uint32_t doubleWords = count >> 2;
+    asm volatile("pushw %%ds\n\tmovw %w4, %%ds\n\trep movsl\n\tmovl %3, %%ecx\n\trep movsb\n\tpopw %%ds"
+                 : "+S"(source), "+D"(destination), "+c"(doubleWords)
+                 : "r"(static_cast<uint32_t>(count & 3)), "r"(DocumentSegment)
                  : "memory");
 }
 

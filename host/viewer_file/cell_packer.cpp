@@ -1,4 +1,4 @@
-#include "host/compiler/cell_packer.h"
+#include "host/viewer_file/cell_packer.h"
 
 #include <algorithm>
 #include <unordered_map>

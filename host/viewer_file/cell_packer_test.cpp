@@ -2,7 +2,7 @@
 // tests have and the packer's edge cases come back unchanged, unpacked
 // apart and in place, and in-place unpacking needs exactly the margin the
 // packer gives.
-#include "host/compiler/cell_packer.h"
+#include "host/viewer_file/cell_packer.h"
 
 #include <gtest/gtest.h>
 

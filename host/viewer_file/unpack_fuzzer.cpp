@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "document/cell_unpacker.h"
-#include "host/compiler/cell_packer.h"
+#include "host/viewer_file/cell_packer.h"
 
 namespace {
 

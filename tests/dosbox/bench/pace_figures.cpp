@@ -17,7 +17,7 @@
 //
 //   first-view FRAMES       frames from the first blank screen to the first view
 //
-// (-1 if the video shows no such pair). Exit status 0, or 2 with a message
+// (-1 if the video shows no first view). Exit status 0, or 2 with a message
 // for bad input.
 #include <iostream>
 #include <stdexcept>
@@ -70,12 +70,14 @@ FrameClass FirstView() {
 }
 
 void PrintFirstView(const std::vector<FrameClass>& frames, const std::vector<bool>& blank) {
+    // A first view drawn within the frame after the prompt's counts 0.
     int cleared = -1;
     for (size_t i = 0; i < frames.size(); ++i) {
-        if (cleared < 0 && blank[i]) {
+        bool shown = SequenceKey(frames[i]) == SequenceKey(FirstView());
+        if (cleared < 0 && (blank[i] || shown)) {
             cleared = static_cast<int>(i);
         }
-        if (cleared >= 0 && SequenceKey(frames[i]) == SequenceKey(FirstView())) {
+        if (shown) {
             std::cout << "first-view " << i - cleared << "\n";
             return;
         }

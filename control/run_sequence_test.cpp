@@ -33,6 +33,7 @@ TEST(UpperCaseAscii, ChangesOnlySmallAsciiLetters) {
 }
 
 struct SwitchCase {
+    const char* Name;
     const char* Tail;
     bool Slow;
 };
@@ -46,12 +47,17 @@ TEST_P(SlowSwitch, OnlyTheFirstWordDecides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tails, SlowSwitch,
-    testing::Values(SwitchCase{" /TOLV", true}, SwitchCase{" /tolv", true}, SwitchCase{" /ToLv", true},
-                    SwitchCase{"/TOLV", true}, SwitchCase{" \t  /tolv", true}, SwitchCase{" /TOLV rest", true},
-                    SwitchCase{" /TOLV\x01x", true}, SwitchCase{" /TOLVX", false}, SwitchCase{" /TOL", false},
-                    SwitchCase{" TOLV", false}, SwitchCase{" -TOLV", false}, SwitchCase{"", false},
-                    SwitchCase{"   ", false}, SwitchCase{" x /TOLV", false}, SwitchCase{" \"/TOLV\"", false},
-                    SwitchCase{" /TOLV\xE1", false}));
+    testing::Values(SwitchCase{"Capitals", " /TOLV", true}, SwitchCase{"SmallLetters", " /tolv", true},
+                    SwitchCase{"MixedCase", " /ToLv", true}, SwitchCase{"NoBlankBefore", "/TOLV", true},
+                    SwitchCase{"TabsAndBlanksBefore", " \t  /tolv", true},
+                    SwitchCase{"SecondArgumentAfter", " /TOLV rest", true},
+                    SwitchCase{"ControlByteEndsTheWord", " /TOLV\x01x", true},
+                    SwitchCase{"LetterAppended", " /TOLVX", false}, SwitchCase{"LetterMissing", " /TOL", false},
+                    SwitchCase{"NoSlash", " TOLV", false}, SwitchCase{"HyphenForSlash", " -TOLV", false},
+                    SwitchCase{"EmptyTail", "", false}, SwitchCase{"BlanksOnly", "   ", false},
+                    SwitchCase{"SecondArgument", " x /TOLV", false}, SwitchCase{"Quoted", " \"/TOLV\"", false},
+                    SwitchCase{"HighByteAppended", " /TOLV\xE1", false}),
+    [](const testing::TestParamInfo<SwitchCase>& info) { return std::string(info.param.Name); });
 
 constexpr uint16_t CursorHidden = 0x2000;
 constexpr uint16_t CursorShown = 0x0C0D;

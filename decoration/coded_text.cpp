@@ -6,6 +6,10 @@
 
 namespace {
 
+// The status page: 25 rows of 80 cells from text memory offset 0.
+constexpr uint8_t StatusPageRows = 25;
+constexpr uint8_t RowCells = 80;
+
 // The value of a colour code's digit: "0" to "9", and for the foreground
 // also capital "A" to "F"; any other byte counts as 0.
 uint8_t CodeDigit(uint8_t byte, bool foreground) {
@@ -23,6 +27,11 @@ uint8_t CodeDigit(uint8_t byte, bool foreground) {
 void WriteCodedText(const uint8_t* text, uint8_t column, uint8_t row) {
     uint16_t length = text[0];
     uint16_t offset = static_cast<uint16_t>((row - 1) * RowBytes + (column - 1) * 2);
+    // Cells are drawn up to the end of the text's row of the status page
+    // and never past it; from a place off the page none are.
+    const bool onPage =
+        static_cast<uint8_t>(row - 1) < StatusPageRows && static_cast<uint8_t>(column - 1) < RowCells;
+    const uint16_t rowEnd = onPage ? static_cast<uint16_t>(row * RowBytes) : 0;
     for (uint16_t i = 1; i <= length; ++i) {
         // A code directly after another is a code too.
         while (text[i] == '@') {
@@ -35,8 +44,10 @@ void WriteCodedText(const uint8_t* text, uint8_t column, uint8_t row) {
                 return;
             }
         }
-        uint8_t cell[2] = {text[i], CurrentAttribute};
-        TextMove(offset, cell, 2);
+        if (offset < rowEnd) {
+            uint8_t cell[2] = {text[i], CurrentAttribute};
+            TextMove(offset, cell, 2);
+        }
         offset += 2;
     }
 }

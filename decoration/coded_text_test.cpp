@@ -72,4 +72,44 @@ TEST(CodedTextPlace, StartsAtColumnAndRowOfTheStatusPage) {
     EXPECT_EQ(pc.TextMemory()[at + 2], 'y');
 }
 
+// Text memory after `text` is drawn from (column, row) on a fresh PC, with
+// the attribute the call leaves.
+std::vector<uint8_t> DrawnMemory(const char* text, uint8_t column, uint8_t row, uint8_t& attribute) {
+    SimulatedPc pc;
+    SetActivePc(&pc);
+    CurrentAttribute = 0x07;
+    std::vector<uint8_t> bytes{static_cast<uint8_t>(std::string(text).size())};
+    bytes.insert(bytes.end(), text, text + bytes[0]);
+    WriteCodedText(bytes.data(), column, row);
+    SetActivePc(nullptr);
+    attribute = CurrentAttribute;
+    return pc.TextMemory();
+}
+
+TEST(CodedTextPlace, StopsAtTheEndOfItsRow) {
+    const std::vector<uint8_t> blank = SimulatedPc().TextMemory();
+    for (uint8_t row : {3, 25}) {
+        uint8_t attribute = 0;
+        std::vector<uint8_t> memory = DrawnMemory("ab@X1Fcd", 79, row, attribute);
+        const size_t at = (row - 1) * 160 + 78 * 2;
+        EXPECT_EQ(memory[at], 'a');
+        EXPECT_EQ(memory[at + 2], 'b');
+        EXPECT_EQ(attribute, 0x1F) << "the code past the row's end still counts";
+        memory[at] = ' ';
+        memory[at + 2] = ' ';
+        EXPECT_TRUE(memory == blank) << "drawn past column 80 of row " << int(row);
+    }
+}
+
+TEST(CodedTextPlace, APlaceOffThePageDrawsNothing) {
+    const std::vector<uint8_t> blank = SimulatedPc().TextMemory();
+    const std::pair<uint8_t, uint8_t> places[] = {{0, 1}, {0, 2}, {81, 1}, {255, 3}, {1, 0}, {1, 26}, {1, 255}};
+    for (const auto& [column, row] : places) {
+        uint8_t attribute = 0;
+        EXPECT_TRUE(DrawnMemory("xy@X2Ez", column, row, attribute) == blank)
+            << "column " << int(column) << ", row " << int(row);
+        EXPECT_EQ(attribute, 0x2E);
+    }
+}
+
 }  // namespace

@@ -22,6 +22,7 @@ constexpr uint8_t CrtcStartAddressLow = 0x0D;
 constexpr uint8_t CrtcCursorHigh = 0x0E;
 constexpr uint8_t CrtcCursorLow = 0x0F;
 constexpr uint8_t CrtcVerticalRetraceEnd = 0x11;
+constexpr uint8_t CrtcOffset = 0x13;
 constexpr uint8_t CrtcLineCompare = 0x18;
 
 // Input Status #1: set while the monitor is in vertical retrace.

@@ -18,7 +18,7 @@
 #include "host/compiler/import_fault.h"
 #include "host/compiler/screen_width.h"
 #include "host/compiler/viewer_image.h"
-#include "host/picture/screen_picture.h"
+#include "host/picture/png_file.h"
 
 extern char** environ;
 

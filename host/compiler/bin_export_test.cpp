@@ -52,9 +52,11 @@ TEST(BinExport, ReadBackGivesTheSame20640Bytes) {
 
 TEST(BinExport, TheProjectsDocumentRoundTrips) {
     const std::string source = ReadFileBytes(PROJECT_DOCUMENT_PATH);
-    std::vector<uint8_t> image;
+    CellGrid cells(80);
     SourceFault sourceFault;
-    ASSERT_TRUE(CompileDocumentSource(source, image, sourceFault)) << sourceFault.What;
+    ASSERT_TRUE(ReadDocumentSource(source, cells, sourceFault)) << sourceFault.What;
+    const std::vector<uint8_t> image = cells.Bytes();
+    ASSERT_EQ(image.size(), 20640u);
     const std::string bin = EncodeBinWithSauce(Grid(image), false, std::nullopt);
     ImportedDocument document;
     ImportFault fault;

@@ -22,6 +22,7 @@ TEST(CompileOptions, TheBuildsCommandLineStillMakesTheImage) {
     EXPECT_EQ(options.ImageBytes, "out.bin");
     EXPECT_FALSE(options.Format.has_value());
     EXPECT_EQ(options.Blink, BlinkBit::Refuse);
+    EXPECT_FALSE(options.StrictLineFeeds);
     EXPECT_TRUE(options.ChecksImage());
 }
 
@@ -29,7 +30,7 @@ TEST(CompileOptions, ReadsEveryOption) {
     CompileOptions options;
     std::string error;
     ASSERT_TRUE(Parse({"--format=bin", "--blink=fold", "--bin=a.bin", "--png=a.png", "--font=f.psf",
-                       "--terminal=-", "--quiet", "art"},
+                       "--terminal=-", "--quiet", "--strict-lf", "art"},
                       options, error))
         << error;
     EXPECT_EQ(options.Format, DocumentFormat::Binary);
@@ -39,6 +40,7 @@ TEST(CompileOptions, ReadsEveryOption) {
     EXPECT_EQ(options.Font, "f.psf");
     EXPECT_EQ(options.TerminalExport, "-");
     EXPECT_TRUE(options.Quiet);
+    EXPECT_TRUE(options.StrictLineFeeds);
     EXPECT_FALSE(options.MakesImage());
     EXPECT_FALSE(options.ChecksImage()) << "exports alone take any height";
     ASSERT_TRUE(Parse({"--help"}, options, error));

@@ -6,7 +6,7 @@
 
 #include "host/compiler/compiler_test_support.h"
 #include "host/compiler/document_source.h"
-#include "host/picture/screen_picture.h"
+#include "host/picture/png_file.h"
 
 namespace {
 
@@ -29,9 +29,11 @@ TEST(CompileRun, TheProjectsDocumentMakesTheSameImageAsBefore) {
     TestDirectory dir;
     const CompileResult result = RunTool({PROJECT_DOCUMENT_PATH, dir.File("image.cpp"), dir.File("image.bin")});
     ASSERT_EQ(result.Status, 0) << result.Faults;
-    std::vector<uint8_t> image;
+    CellGrid cells(80);
     SourceFault fault;
-    ASSERT_TRUE(CompileDocumentSource(ReadFileBytes(PROJECT_DOCUMENT_PATH), image, fault));
+    ASSERT_TRUE(ReadDocumentSource(ReadFileBytes(PROJECT_DOCUMENT_PATH), cells, fault)) << fault.What;
+    const std::vector<uint8_t> image = cells.Bytes();
+    ASSERT_EQ(image.size(), 20640u);
     EXPECT_EQ(ReadFileBytes(dir.File("image.bin")), std::string(image.begin(), image.end()));
     EXPECT_EQ(ReadFileBytes(dir.File("image.cpp")), ImageDefinition(image));
     EXPECT_NE(result.Report.find("document source, 80 x 129 cells"), std::string::npos) << result.Report;
@@ -51,6 +53,25 @@ TEST(CompileRun, PrintsTheSauceRecordAndThePadding) {
     const std::string image = ReadFileBytes(dir.File("image.bin"));
     ASSERT_EQ(image.size(), 4000u);
     EXPECT_EQ(image.substr(0, 6), "H\x1E" "i\x1E \x07");
+}
+
+// A document source shorter than a page is padded to one, said in one line.
+TEST(CompileRun, PadsAShorterSourceAndSaysSo) {
+    TestDirectory dir;
+    std::string source = "{1E}top\n";
+    for (int row = 2; row <= 20; ++row) source += "row\n";
+    const std::string path = dir.Write("short.txt", source);
+    const CompileResult result = RunTool({path, dir.File("image.cpp"), dir.File("image.bin")});
+    ASSERT_EQ(result.Status, 0) << result.Faults;
+    EXPECT_EQ(result.Report, path + ": document source, 80 x 20 cells\n" + path +
+                                 ": padded from 20 to 25 rows, one page, with blank rows in attribute 07h\n");
+    const std::string image = ReadFileBytes(dir.File("image.bin"));
+    ASSERT_EQ(image.size(), 4000u);
+    EXPECT_EQ(image.substr(0, 4), "t\x1E" "o\x1E");
+    EXPECT_EQ(image.substr(19 * 160, 2), "r\x1E") << "the attribute carries over the rows";
+    std::string blankRows;
+    for (int column = 0; column < 5 * 80; ++column) blankRows += " \x07";
+    EXPECT_EQ(image.substr(20 * 160), blankRows) << "rows 21 to 25 blank in 07h";
 }
 
 TEST(CompileRun, ExportsBinPictureAndTerminalTextOfAnyHeight) {
@@ -170,6 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFaultCase{"CutOffBin", "cut.bin", std::string(161, 'b'), {}, ": byte 160: the last row is cut off"},
         ToolFaultCase{"XBinPalette", "pal.xb", std::string("XBIN\x1A\x50\0\1\0\x10\x01", 11) + std::string(48, '\0'), {},
                       ": byte 10: the document brings its own palette"},
+        ToolFaultCase{"SourceTooManyRows", "doc.txt", "{0F}" + Lines(410), {},
+                      ": the document has 410 rows; the viewer carries at most 409 (65440 bytes, what one 64 KiB segment holds)"},
+        ToolFaultCase{"SourceBlink", "doc.txt", "{07}ok\nab{8F}c\n", {},
+                      ": row 2, column 3: attribute 8Fh has bit 7 set, meant as blink"},
+        ToolFaultCase{"SourceRowTooWide", "doc.txt", "{07}" + std::string(81, 'w') + "\n", {},
+                      ":1:85: row wider than 80 cells"},
         ToolFaultCase{"SourceFault", "doc.txt", "{0F}ok\n{0F}\xE2\x82\xAC\n", {}, ":2:5: character U+20AC has no code page 437 form"},
         ToolFaultCase{"ForcedFormat", "doc.txt", "{0F}ok\n", {"--format=xbin"}, ": byte 0: expected an XBin file"}),
     [](const testing::TestParamInfo<ToolFaultCase>& info) { return info.param.Name; });

@@ -28,16 +28,8 @@ std::string CodePoint(char32_t c) {
     return text;
 }
 
-// What a source may hold: the compiled document is held to exactly
-// DocumentRows rows and no blink; a read one is not.
-struct SourceRules {
-    bool ExactRows;
-    bool RefuseBlink;
-};
-
-bool ParseSource(std::string_view source, SourceRules rules, std::vector<uint8_t>& cells,
-                 SourceFault& fault) {
-    cells.reserve(DocumentRows * DocumentColumns * 2);
+// Reads `source` into `cells`, two bytes a cell, 80 cells a row.
+bool ParseSource(std::string_view source, std::vector<uint8_t>& cells, SourceFault& fault) {
     uint8_t attribute = StartAttribute;
     int line = 1;
     int column = 1;  // the next cell of the current row
@@ -64,10 +56,6 @@ bool ParseSource(std::string_view source, SourceRules rules, std::vector<uint8_t
     size_t at = 0;
     while (at <= source.size()) {
         if (at == source.size() || source[at] == '\n') {
-            if (rules.ExactRows && line > DocumentRows) {
-                fault = {line, 1, "more than " + std::to_string(DocumentRows) + " rows"};
-                return false;
-            }
             endRow();
             ++at;
             continue;
@@ -84,10 +72,6 @@ bool ParseSource(std::string_view source, SourceRules rules, std::vector<uint8_t
             int foreground = at + 3 < source.size() ? HexDigit(source[at + 2]) : -1;
             if (background < 0 || foreground < 0 || source[at + 3] != '}') {
                 return fail("malformed colour code: expected {BF} with two hex digits, or {{ for a brace");
-            }
-            if (rules.RefuseBlink && background > 7) {
-                return fail("attribute " + Hex(background * 16 + foreground, 2) +
-                            " has bit 7 (blink) set: the background digit must be 0 to 7");
             }
             attribute = static_cast<uint8_t>(background * 16 + foreground);
             at += 4;
@@ -120,31 +104,15 @@ bool ParseSource(std::string_view source, SourceRules rules, std::vector<uint8_t
         ++sourceColumn;
         at += length;
     }
-    if (rules.ExactRows && line - 1 != DocumentRows) {
-        fault = {line - 1, 1,
-                 std::to_string(line - 1) + " rows, but the document must have exactly " +
-                     std::to_string(DocumentRows)};
-        return false;
-    }
     return true;
 }
 
 }  // namespace
 
-bool CompileDocumentSource(std::string_view source, std::vector<uint8_t>& image, SourceFault& fault) {
-    image.clear();
-    std::vector<uint8_t> cells;
-    if (!ParseSource(source, SourceRules{true, true}, cells, fault)) {
-        return false;
-    }
-    image = std::move(cells);
-    return true;
-}
-
 bool ReadDocumentSource(std::string_view source, CellGrid& cells, SourceFault& fault) {
     cells = CellGrid(DocumentColumns);
     std::vector<uint8_t> bytes;
-    if (!ParseSource(source, SourceRules{false, false}, bytes, fault)) {
+    if (!ParseSource(source, bytes, fault)) {
         return false;
     }
     const int rows = static_cast<int>(bytes.size() / (2 * DocumentColumns));

@@ -7,9 +7,9 @@
 //   Every other character is one cell, in its code page 437 form. A row
 //   shorter than 80 cells is filled with blanks in the current attribute.
 //
-// The source must have exactly 129 rows, no row wider than 80 cells, no
-// character without a code page 437 form or whose code is below 20h, and
-// no attribute with bit 7 (blink) set.
+// A source may have any number of rows (the viewer's image is then padded
+// or refused by its own rules) but no row wider than 80 cells, and no
+// character without a code page 437 form or whose code is below 20h.
 #pragma once
 
 #include <stdint.h>
@@ -20,7 +20,6 @@
 
 #include "host/compiler/cell_grid.h"
 
-constexpr int DocumentRows = 129;
 constexpr int DocumentColumns = 80;
 
 // Where and why a source was refused; line and column count from 1.
@@ -30,11 +29,8 @@ struct SourceFault {
     std::string What;
 };
 
-// Converts `source` into the 20,640-byte image. On a fault returns false,
-// leaves `image` empty and describes the first fault found.
-bool CompileDocumentSource(std::string_view source, std::vector<uint8_t>& image, SourceFault& fault);
-
-// Reads `source` by the same rules into cells, but with any number of rows
-// and with background digits 8 to F, which set bit 7: the row count and the
-// blink bit are then for the caller to judge. A fault leaves `cells` empty.
+// Reads `source` into cells, a row of 80 cells for each line. Background
+// digits 8 to F set bit 7 of the attribute; whether that blinks is for the
+// caller to judge. On a fault returns false, leaves `cells` empty and
+// describes the first fault found.
 bool ReadDocumentSource(std::string_view source, CellGrid& cells, SourceFault& fault);

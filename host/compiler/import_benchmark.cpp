@@ -15,6 +15,7 @@
 
 #include "host/compiler/document_format.h"
 #include "host/compiler/document_picture.h"
+#include "host/picture/png_file.h"
 #include "host/picture/screen_picture.h"
 #include "host/compiler/screen_width.h"
 

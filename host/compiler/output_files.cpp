@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "host/picture/png_file.h"
 #include "host/picture/screen_picture.h"
 
 namespace {
@@ -37,10 +38,12 @@ struct Target {
     std::string Partial;    // of a file made by a rename, once written
 };
 
+// One existing file, whatever name it is reached by.
 std::string FileIdentity(const struct stat& status) {
     return std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
 }
 
+// The folder part of `path` with its final slash; empty for a bare name.
 std::string Parent(const std::string& path) {
     const size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -54,6 +57,7 @@ std::string NewFileIdentity(const std::string& path) {
     return std::string(real) + "/" + path.substr(Parent(path).size());
 }
 
+// What a name the compiler will not write is, for its fault.
 const char* OddKind(mode_t mode) {
     if (S_ISDIR(mode)) return "a directory";
     if (S_ISBLK(mode)) return "a block device";
@@ -135,6 +139,7 @@ std::string Where(const std::string& path, const Target& target) {
     return path + " (a link to " + target.WritePath + ")";
 }
 
+// Writes all of `bytes` to `fd`, through short writes and interruptions.
 bool WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
     while (done < bytes.size()) {
@@ -235,6 +240,9 @@ void OutputFiles::AddPng(const std::string& path, int width, int height, std::ve
 
 void OutputFiles::AddInput(const std::string& path) { Inputs_.push_back(path); }
 
+// Looks at every name and makes every picture first, then writes the
+// partial files, then the FIFOs and devices, then renames the partial files
+// into place: each step that can be undone comes before the next.
 bool OutputFiles::Commit(std::string& error) {
     std::vector<Target> targets(Files_.size());
     for (size_t i = 0; i < Files_.size(); ++i) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "host/compiler/compiler_test_support.h"
+#include "host/picture/png_file.h"
 #include "host/picture/screen_picture.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "host/picture/monitor_picture.h"
 
+#include "host/picture/png_file.h"
 #include "platform/sim/monitor.h"
 
 ScreenScan ScanOf(const DisplaySnapshot& display) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vga.h"
 #include "tests/support/sim_test_support.h"
 
 namespace {
@@ -14,12 +15,12 @@ TEST(MonitorPicture, ScanLinesFollowTheSplit) {
     pc.SetCell(0, 'S', 0x4E);                  // status page row 1
     pc.SetCell(160, 'T', 0x4E);                // status page row 2
     SetActivePc(&pc);
-    pc.PortOut(0x3D4, 0x0C);
-    pc.PortOut(0x3D5, 0x08);
-    pc.PortOut(0x3D4, 0x18);
-    pc.PortOut(0x3D5, 0x70);
-    pc.PortOut(0x3D4, 0x09);
-    pc.PortOut(0x3D5, 0x0F);  // Line Compare bit 9 clear, bit 8 stays set: 368
+    pc.PortOut(CrtcIndexPort, CrtcStartAddressHigh);
+    pc.PortOut(CrtcDataPort, 0x08);
+    pc.PortOut(CrtcIndexPort, CrtcLineCompare);
+    pc.PortOut(CrtcDataPort, 0x70);
+    pc.PortOut(CrtcIndexPort, CrtcMaximumScanLine);
+    pc.PortOut(CrtcDataPort, 0x0F);  // Line Compare bit 9 clear, bit 8 stays set: 368
     SetActivePc(nullptr);
     ScreenScan scan = ScanOf(pc.Display());
     EXPECT_EQ(scan[368].Cells[0], 'D');

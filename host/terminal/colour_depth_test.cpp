@@ -2,7 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "tests/support/case_name.h"
+
 namespace {
+
+// A variable's value as part of a case name; an absent one is "unset".
+std::string NamePart(const char* value) {
+    return value ? CaseName(value) : "unset";
+}
 
 struct DepthCase {
     const char* ColorTerm;
@@ -28,7 +37,10 @@ INSTANTIATE_TEST_SUITE_P(
                     DepthCase{"yes", "screen-256color", ColourDepth::Indexed256},
                     DepthCase{nullptr, "xterm", ColourDepth::Basic16},
                     DepthCase{"truecolour", "linux", ColourDepth::Basic16},
-                    DepthCase{nullptr, nullptr, ColourDepth::Basic16}));
+                    DepthCase{nullptr, nullptr, ColourDepth::Basic16}),
+    [](const testing::TestParamInfo<DepthCase>& info) {
+        return "Colorterm_" + NamePart(info.param.ColorTerm) + "_Term_" + NamePart(info.param.Term);
+    });
 
 struct ColourCase {
     ColourDepth Depth;
@@ -65,7 +77,10 @@ INSTANTIATE_TEST_SUITE_P(
                     ColourCase{ColourDepth::Basic16, 6, "33", "43"},
                     ColourCase{ColourDepth::Basic16, 7, "37", "47"},
                     ColourCase{ColourDepth::Basic16, 9, "94", "104"},
-                    ColourCase{ColourDepth::Basic16, 11, "96", "106"}));
+                    ColourCase{ColourDepth::Basic16, 11, "96", "106"}),
+    [](const testing::TestParamInfo<ColourCase>& info) {
+        return CaseName(ColourDepthName(info.param.Depth)) + "_colour_" + std::to_string(info.param.Colour);
+    });
 
 // No two of the 16 colours fall on the same 256-colour entry, and none on
 // the first 16, which terminals theme.

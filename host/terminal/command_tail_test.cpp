@@ -8,6 +8,7 @@
 namespace {
 
 struct TailCase {
+    const char* Name;
     std::vector<const char*> Arguments;
     const char* Tail;
 };
@@ -21,8 +22,9 @@ TEST_P(Tails, EachArgumentAfterASpace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, Tails,
-                         testing::Values(TailCase{{}, ""}, TailCase{{"/TOLV"}, " /TOLV"},
-                                         TailCase{{"/tolv", "more"}, " /tolv more"}));
+                         testing::Values(TailCase{"NoArguments", {}, ""}, TailCase{"OneArgument", {"/TOLV"}, " /TOLV"},
+                                         TailCase{"TwoArguments", {"/tolv", "more"}, " /tolv more"}),
+                         [](const testing::TestParamInfo<TailCase>& info) { return std::string(info.param.Name); });
 
 TEST(DosCommandTail, TooLongSaysHowLong) {
     std::string argument(126, 'x');

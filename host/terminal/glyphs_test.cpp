@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct GlyphCase {
     uint8_t Code;
     const char* Utf8;
 };
+
+// Two hex digits, for case names.
+std::string HexByte(uint8_t code) {
+    const char* digits = "0123456789ABCDEF";
+    return {digits[code >> 4], digits[code & 0x0F]};
+}
 
 class Glyphs : public testing::TestWithParam<GlyphCase> {};
 
@@ -22,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                     GlyphCase{0x1E, "\u25B2"}, GlyphCase{0x1F, "\u25BC"}, GlyphCase{0x20, " "},
                     GlyphCase{'A', "A"}, GlyphCase{0x7F, "\u2302"}, GlyphCase{0x80, "\u00C7"},
                     GlyphCase{0xB0, "\u2591"}, GlyphCase{0xC4, "\u2500"}, GlyphCase{0xDB, "\u2588"},
-                    GlyphCase{0xFA, "\u00B7"}, GlyphCase{0xFF, " "}));
+                    GlyphCase{0xFA, "\u00B7"}, GlyphCase{0xFF, " "}),
+    [](const testing::TestParamInfo<GlyphCase>& info) { return "Code" + HexByte(info.param.Code); });
 
 TEST(Glyphs, BlankAndSolidCells) {
     for (int code = 0; code < 256; ++code) {

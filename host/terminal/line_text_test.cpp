@@ -37,6 +37,7 @@ TEST(ClosingLines, ColouredTextOnTheTerminalsBackground) {
 }
 
 struct LengthCase {
+    const char* Name;
     std::string Text;
     uint8_t Attribute;
     int Visible;
@@ -54,7 +55,10 @@ TEST_P(Visible, LengthUpToWhatShows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, Visible,
-                         testing::Values(LengthCase{"", 0x07, 0}, LengthCase{"abc  ", 0x07, 3},
-                                         LengthCase{"ab \xFF", 0x0F, 2}, LengthCase{"ab  ", 0x10, 4}));
+                         testing::Values(LengthCase{"Empty", "", 0x07, 0},
+                                         LengthCase{"BlanksOnBlack", "abc  ", 0x07, 3},
+                                         LengthCase{"EmptyGlyphsOnBlack", "ab \xFF", 0x0F, 2},
+                                         LengthCase{"BlanksOnBlue", "ab  ", 0x10, 4}),
+                         [](const testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "document/viewport.h"
 #include "platform/sim/built_document.h"
+#include "tests/support/case_name.h"
 #include "tests/terminal/replay_terminal.h"
 
 namespace {
@@ -101,7 +102,11 @@ INSTANTIATE_TEST_SUITE_P(Depths, Painting,
                          testing::Values(DepthCase{ColourDepth::Direct, 80, 25},
                                          DepthCase{ColourDepth::Indexed256, 80, 25},
                                          DepthCase{ColourDepth::Basic16, 80, 25},
-                                         DepthCase{ColourDepth::Direct, 100, 30}));
+                                         DepthCase{ColourDepth::Direct, 100, 30}),
+                         [](const testing::TestParamInfo<DepthCase>& info) {
+                             return CaseName(ColourDepthName(info.param.Depth)) + "_" +
+                                    std::to_string(info.param.Columns) + "x" + std::to_string(info.param.Rows);
+                         });
 
 // The bytes of a row step: the rows that stay are moved by scrolling the
 // document rows' region (set once), and only the row coming in is drawn.
@@ -196,6 +201,9 @@ TEST_P(BlankRuns, ErasedWhenShorter) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, BlankRuns,
                          testing::Values(GapCase{2, false}, GapCase{8, false}, GapCase{9, true},
-                                         GapCase{40, true}));
+                                         GapCase{40, true}),
+                         [](const testing::TestParamInfo<GapCase>& info) {
+                             return std::to_string(info.param.Blanks) + "Blanks";
+                         });
 
 }  // namespace

@@ -37,6 +37,9 @@ TEST_P(Notice, SaysWhatSizeIsNeededWithinTheTerminal) {
         << text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Notice, testing::Values(std::pair{79, 25}, std::pair{40, 12}, std::pair{120, 20}));
+INSTANTIATE_TEST_SUITE_P(Sizes, Notice, testing::Values(std::pair{79, 25}, std::pair{40, 12}, std::pair{120, 20}),
+                         [](const testing::TestParamInfo<std::pair<int, int>>& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace

@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                     SplitCase{376, DocumentRow + 23, 0},                 // row 24: 9 lines and 7
                     SplitCase{375, DocumentRow + 23, 0},                 // 8 and 8 on both rows
                     SplitCase{374, 0, 1},
-                    SplitCase{368, 0, 1}));                              // fully shown
+                    SplitCase{368, 0, 1}),                               // fully shown
+    [](const testing::TestParamInfo<SplitCase>& info) {
+        return "LineCompare" + std::to_string(info.param.LineCompare);
+    });
 
 // The row drawn on most scan lines wins even when it is not the first.
 TEST(RowShownOn, MajorityOfScanLines) {

@@ -9,11 +9,11 @@ extern "C" {
 void DosCall(Registers* registers);
 // Ctrl-Break and Ctrl-C land here while the break is held (startup.S).
 void BreakIgnored();
-// Filled by the start-up code from PSP:0080h.
-uint8_t DosCommandTail[128];
-// Set by the start-up code: the segment of the carried document, from
-// offset 0.
-uint16_t DocumentSegment;
+// Both set by the start-up code before it clears the uninitialised data,
+// so both are initialised data. The command tail, from PSP:0080h.
+__attribute__((section(".data"))) uint8_t DosCommandTail[128];
+// The segment of the carried document, from offset 0.
+__attribute__((section(".data"))) uint16_t DocumentSegment;
 // Where the start-up code moved the carried block (dos.ld).
 extern const uint8_t CarriedStart[];
 }

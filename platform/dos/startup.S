@@ -111,17 +111,27 @@ ProcessorIsEnough:
     movw %ax, %ss                       // no interrupt before the next move
     movw $StackTop, %sp
     sti
+    // Keep the command tail (PSP:0080h, length byte and 127 bytes).
+    movw %bp, %ds
+    movw $0x80, %si
+    movw $DosCommandTail, %di
+    movw $128, %cx
+    rep movsb
+    movw %es, %ax
+    movw %ax, %ds
+    // The document's segment: the paragraph after the carried block.
+    movw CarriedStart + 0, %ax
+    shrw $4, %ax
+    addw $CarriedParagraph, %ax
+    movw %cs, %dx
+    addw %dx, %ax
+    movw %ax, DocumentSegment
     testb $PackedDocumentFlag, CarriedStart + CarriedFlagsAt
-    jz ProgramStart
+    jz 4f
     // The packed bytes to the top of the document's place, highest first,
     // as they may overlap where they go.
     movw CarriedStart + DocumentBytesAt, %dx
     movw CarriedStart + StoredDocumentBytesAt, %bx
-    movw CarriedStart + 0, %ax
-    shrw $4, %ax
-    addw $CarriedParagraph, %ax
-    movw %cs, %cx
-    addw %cx, %ax
     movw %ax, %ds
     movw %ax, %es
     movw %bx, %si
@@ -151,36 +161,9 @@ ProcessorIsEnough:
     movw %cs, %ax
     movw %ax, %ds
     movw %ax, %es
-    jmp ProgramStart
-
-// From here on the program's memory is its own: the part of the start-up
-// that stays.
-    .text
-ProgramStart:
-    // DOS does not clear the memory it gives: zero the uninitialised data.
-    movw $BssStart, %di
-    movw $BssEnd, %cx
-    subw %di, %cx
-    xorb %al, %al
-    rep stosb
-    // Keep the command tail (PSP:0080h, length byte and 127 bytes).
-    movw %bp, %ds
-    movw $0x80, %si
-    movw $DosCommandTail, %di
-    movw $128, %cx
-    rep movsb
-    movw %es, %ax
-    movw %ax, %ds
-    // The document's segment: the paragraph after the carried block.
-    movw CarriedStart + 0, %ax
-    shrw $4, %ax
-    addw $CarriedParagraph, %ax
-    movw %cs, %dx
-    addw %dx, %ax
-    movw %ax, DocumentSegment
     // Compiled code addresses through 32-bit registers: their upper halves
     // must be zero, whatever DOS or an earlier program left there.
-    movzwl %sp, %esp
+4:  movzwl %sp, %esp
     xorl %eax, %eax
     xorl %ebx, %ebx
     xorl %ecx, %ecx
@@ -188,6 +171,18 @@ ProgramStart:
     xorl %esi, %esi
     xorl %edi, %edi
     xorl %ebp, %ebp
+    movw $BssStart, %di
+    movw $BssEnd, %cx
+    subw %di, %cx
+    jmp ProgramStart
+
+// From here on the program's memory is its own: the part of the start-up
+// that stays.
+    .text
+ProgramStart:
+    // DOS does not clear the memory it gives: zero the uninitialised data
+    // (from DI, CX bytes), and with it the start-up code above.
+    rep stosb
     calll ProgramEntry
     // ProgramEntry ends the program through ExitToDos; this is a backstop.
     movw $0x4C00, %ax               // DOS: end the program, exit code 0

@@ -14,7 +14,7 @@ ScanLineMap MapScanLines(const std::array<uint8_t, CrtcRegisterCount>& crtc) {
     int start = DisplayStartOf(crtc) * 2;
     int lineCompare = LineCompareOf(crtc);
     int glyphHeight = (crtc[CrtcMaximumScanLine] & MaximumScanLineMask) + 1;
-    int rowBytes = crtc[0x13] * 4;  // Offset register: words per row / 2
+    int rowBytes = crtc[CrtcOffset] * 4;  // the Offset register holds words per row / 2
     ScanLineMap map{};
     for (int line = 0; line < DisplayedLines; ++line) {
         bool below = line > lineCompare;

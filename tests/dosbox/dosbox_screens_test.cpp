@@ -110,7 +110,18 @@ INSTANTIATE_TEST_SUITE_P(
         ScenarioFault{"BadName", "launch tolv_nfo\ncheck Top_View\n", 2, "small letters"},
         ScenarioFault{"LateFirstView", "launch tolv_nfo\ntap Down\nfirst-view start\n", 3, "right after"},
         ScenarioFault{"ExtraWords", "launch tolv_nfo\ntap Down 2 3\n", 2, "more words"},
-        ScenarioFault{"NeverLeft", "launch tolv_nfo\ntap Down\n", 0, "needs a \"tap Esc\""}),
+        ScenarioFault{"NeverLeft", "launch tolv_nfo\ntap Down\n", 0, "needs a \"tap Esc\""},
+        ScenarioFault{"SecondLaunch", "launch tolv_nfo\nlaunch runv\n", 2, "a second \"launch\""},
+        ScenarioFault{"ModeAfterLaunch", "launch tolv_nfo\nstart-mode 1\n", 2, "only before \"launch\""},
+        ScenarioFault{"GraphicsMode", "start-mode 13\nlaunch tolv_nfo\n", 1, "0, 1, 2, 3 or 7"},
+        ScenarioFault{"FiftyRowsOfForty", "start-mode 1 50\nlaunch tolv_nfo\n", 1, "80-column colour mode"},
+        ScenarioFault{"BreakMaybe", "break maybe\nlaunch tolv_nfo\n", 1, "on or off"},
+        ScenarioFault{"VectorsWhileViewing", "launch tolv_nfo\ndump-vectors NOW.TXT\n", 2,
+                      "before \"launch\" or after the viewer has ended"},
+        ScenarioFault{"SmallFileName", "dump-vectors before.txt\nlaunch tolv_nfo\n", 1, "in capitals"},
+        ScenarioFault{"SameFileWhileViewing", "launch tolv_nfo\nsame-file A.TXT B.TXT\n", 2,
+                      "after the viewer has ended"},
+        ScenarioFault{"FileLineWithoutText", "launch tolv_nfo\ntap Esc\nfile-line A.TXT\n", 3, "the text of the line"}),
     [](const testing::TestParamInfo<ScenarioFault>& info) { return info.param.Name; });
 
 // The timetable: taps at frame starts, each after the one before has
@@ -143,6 +154,33 @@ TEST(DosboxScenario, LaysOutItsTimetable) {
     EXPECT_NE(plan.find(" key Down\n"), std::string::npos) << plan;
     EXPECT_NE(plan.find(" stable two\n"), std::string::npos) << plan;
     EXPECT_NE(plan.find(" key Escape\n"), std::string::npos) << plan;
+}
+
+// The steps before the launch set the machine the viewer starts on and run
+// at the prompt first, in their order; the file steps come after the end.
+TEST(DosboxScenario, RunsItsStepsBeforeTheLaunchFirst) {
+    std::string path = WriteFile("before-launch.scn",
+                                 "# Fifty rows, break on.\nstart-mode 3 50\nbreak on\ndump-vectors BEFORE.TXT\n"
+                                 "launch tolv_nfo\ntap Esc\nclosing end\ndump-vectors AFTER.TXT\n"
+                                 "file-line BEFORE.TXT break on\nsame-file BEFORE.TXT AFTER.TXT\n");
+    Scenario scenario;
+    std::string error;
+    ASSERT_TRUE(ParseScenario(path, scenario, error)) << error;
+    EXPECT_EQ(scenario.Title, "Fifty rows, break on.");
+    EXPECT_EQ(scenario.StartMode, 3);
+    EXPECT_TRUE(scenario.StartFiftyRows);
+    EXPECT_TRUE(scenario.BreakChecking);
+    std::string plan = DriverPlan(scenario);
+    EXPECT_EQ(plan.rfind("0.000 shell scrmode 3 50\n0.000 stable command-2\n0.000 shell break on\n"
+                         "0.000 stable command-3\n0.000 shell vectors > BEFORE.TXT\n0.000 stable command-4\n"
+                         "0.000 launch tolv_nfo\n",
+                         0),
+              0u)
+        << plan;
+    size_t after = plan.find(" shell vectors > AFTER.TXT\n");
+    EXPECT_NE(after, std::string::npos) << plan;
+    EXPECT_GT(after, plan.find(" stable end\n")) << plan;
+    EXPECT_NE(plan.find(" end BEFORE.TXT AFTER.TXT\n"), std::string::npos) << plan;
 }
 
 // A picture drawn from a table is read back cell for cell; look-alike

@@ -5,7 +5,8 @@ dosbox_screens compare what DOSBox showed with what the simulated PC shows.
 
 Each scenario gets its own X display, DOSBox and directory under the run
 directory: the captures named after the scenario's checks, DOSBox's video
-of the whole run (video.avi), the driver's log with wall-clock times
+of the whole run (video.avi; video-1.avi and on before a change of the
+screen's size), the driver's log with wall-clock times
 (driver.log), drive C: (c/), and on a difference NAME.diff.png with the
 simulated PC's picture, DOSBox's and the differences side by side.
 """
@@ -216,17 +217,24 @@ class Session:
         self.log("video-start" if start else "video-stop")
         if start:
             return
-        # DOSBox writes the index and sizes as it closes the file.
+        # DOSBox writes the index and sizes as it closes the file. When the
+        # screen's size changes (a program sets another mode) it closes the
+        # file and goes on in a new one: the last is the viewer's screen,
+        # video.avi; the ones before are kept as video-1.avi and on.
         deadline = time.monotonic() + 10
         names = self.files(".avi")
         while time.monotonic() < deadline:
-            names = self.files(".avi")
-            if len(names) == 1:
-                path = os.path.join(self.raw, next(iter(names)))
-                size = os.path.getsize(path)
+            names = sorted(self.files(".avi"))
+            if names:
+                paths = [os.path.join(self.raw, name) for name in names]
+                sizes = [os.path.getsize(path) for path in paths]
                 time.sleep(0.3)
-                if os.path.getsize(path) == size and size > 0:
-                    os.replace(path, os.path.join(self.dir, "video.avi"))
+                if [os.path.getsize(path) for path in paths] == sizes and all(sizes) \
+                        and sorted(self.files(".avi")) == names:
+                    for number, path in enumerate(paths[:-1], 1):
+                        os.replace(path, os.path.join(self.dir, "video-%d.avi" % number))
+                    os.replace(paths[-1], os.path.join(self.dir, "video.avi"))
+                    self.log("video-files", str(len(paths)))
                     return
             time.sleep(0.1)
         raise SuiteError("DOSBox's video capture did not close (found %s)" % sorted(names or before))
@@ -249,6 +257,7 @@ def play(session, plan):
             else:
                 session.log("late", "%.4f %s" % (-delay, action))
         if action == "launch":
+            session.video(start=True)
             session.type(words)
             session.key("Return")
             launched = time.monotonic()
@@ -273,7 +282,8 @@ def play(session, plan):
             session.log("burst")
         elif action == "stable":
             session.stable(words)
-            launched = time.monotonic() - float(at)
+            if launched is not None:
+                launched = time.monotonic() - float(at)
         elif action == "shell":
             session.type(words)
             session.key("Return")
@@ -295,7 +305,8 @@ class Suite:
         return subprocess.run([self.args.screens] + list(args), capture_output=True, text=True, timeout=600)
 
     def session_files(self):
-        return [(self.args.viewer, "TOLV_NFO.EXE"), (self.args.calibration, "CALIBRAT.EXE")]
+        return ([(self.args.viewer, "TOLV_NFO.EXE"), (self.args.calibration, "CALIBRAT.EXE")]
+                + [(path, os.path.basename(path)) for path in self.args.programs])
 
     def record(self, name, passed, seconds, output):
         self.results.append((name, passed, seconds))
@@ -357,7 +368,6 @@ class Suite:
         try:
             session.start()
             session.stable("prompt")
-            session.video(start=True)
             play(session, plan)
             time.sleep(0.3)
             session.video(start=False)
@@ -387,7 +397,7 @@ class Suite:
         if missing:
             print("FAIL: the DOSBox end-to-end suite cannot run without " + ", ".join(missing) + ".")
             return 1
-        for path in (self.args.viewer, self.args.calibration, self.args.screens):
+        for path in [self.args.viewer, self.args.calibration, self.args.screens] + self.args.programs:
             if not os.path.isfile(path):
                 print("FAIL: %s is missing; build the project first" % path)
                 return 1
@@ -429,6 +439,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--viewer", required=True, help="TOLV_NFO.EXE")
     parser.add_argument("--calibration", required=True, help="CALIBRAT.EXE")
+    parser.add_argument("--programs", nargs="*", default=[],
+                        help="the suite's DOS programs the scenarios run at the prompt (SCRMODE.EXE, ...)")
     parser.add_argument("--screens", required=True, help="the dosbox_screens tool")
     parser.add_argument("--scenarios", required=True, help="directory of .scn files")
     parser.add_argument("--work", required=True, help="directory for the runs and the table cache")

@@ -118,6 +118,326 @@ const ScenarioKey* FindKey(const std::string& name) {
     return nullptr;
 }
 
+namespace {
+
+// Where a step may stand: before the launch, while the viewer runs, after
+// it has ended.
+enum Phase : unsigned { BeforeLaunch = 1, Viewing = 2, Ended = 4 };
+
+// What the step readers share while one file is read.
+struct ScenarioReader {
+    Scenario& Out;
+    std::istringstream Words;
+    std::string Verb;
+    std::string Error;
+    Phase Now = BeforeLaunch;
+    int64_t At = 0;       // the timetable so far, from the launch's Enter
+    int TimingStep = 0;   // line of a hold or burst not yet followed by Home or End
+    bool Fail(const std::string& what) {
+        Error = what;
+        return false;
+    }
+};
+
+// Reads the words after the verb into `step` and moves the timetable on;
+// false, with the reader's Error set, for a fault.
+using StepReaderCall = bool (*)(ScenarioReader& reader, Step& step);
+
+// The words a step takes after its reader has read them.
+enum class Words { None, Named, Free };
+
+struct StepRule {
+    const char* Verb;
+    StepKind Kind;
+    unsigned Phases;
+    Words Takes;
+    StepReaderCall Read;
+};
+
+bool ReadLaunch(ScenarioReader& reader, Step& step) {
+    std::string program;
+    if (!(reader.Words >> program)) {
+        return reader.Fail("\"launch\" needs a command: tolv_nfo or runv, with arguments if any");
+    }
+    std::string arguments = Rest(reader.Words);
+    if (SameText(program, "tolv_nfo") || SameText(program, "tolv_nfo.exe")) {
+        reader.Out.ThroughBatch = false;
+    } else if (SameText(program, "runv") || SameText(program, "runv.bat")) {
+        reader.Out.ThroughBatch = true;
+    } else {
+        return reader.Fail("\"launch\" runs tolv_nfo or runv, not \"" + program + "\"");
+    }
+    reader.Out.CommandTail = arguments.empty() ? "" : " " + arguments;
+    step.Text = program + (arguments.empty() ? "" : " " + arguments);
+    step.AtNs = 0;
+    reader.At = ToNs(SlideSeconds);
+    reader.Now = Viewing;
+    return true;
+}
+
+bool ReadFirstView(ScenarioReader& reader, Step& step) {
+    if (reader.Out.Steps.empty() || reader.Out.Steps.back().Kind != StepKind::Launch) {
+        return reader.Fail("\"first-view\" must come right after \"launch\"");
+    }
+    reader.Words >> step.Name;
+    step.AtNs = 0;
+    return true;
+}
+
+bool ReadKey(ScenarioReader& reader, Step& step, std::string& key) {
+    step.Key = FindKey(key);
+    return step.Key ? true : reader.Fail("unknown key \"" + key + "\"");
+}
+
+bool ReadTap(ScenarioReader& reader, Step& step) {
+    std::string key, count;
+    reader.Words >> key >> count;
+    if (!ReadKey(reader, step, key)) {
+        return false;
+    }
+    if (!count.empty() && !ParseCount(count, 1, 200, step.Count)) {
+        return reader.Fail("the tap count must be a whole number from 1 to 200, not \"" + count + "\"");
+    }
+    step.AtNs = FrameStartFrom(reader.At);
+    reader.At = step.AtNs + step.Count * ToNs(step.Key->SettleSeconds);
+    if (SameText(step.Key->Name, "Home") || SameText(step.Key->Name, "End")) {
+        reader.TimingStep = 0;
+    }
+    if (SameText(step.Key->Name, "Esc")) {
+        reader.Now = Ended;
+        reader.Out.EndNs = reader.At + ToNs(SlideSeconds);
+    }
+    return true;
+}
+
+bool ReadHold(ScenarioReader& reader, Step& step) {
+    std::string key, seconds;
+    reader.Words >> key >> seconds;
+    if (!ReadKey(reader, step, key)) {
+        return false;
+    }
+    if (!ParseSeconds(seconds, 0.05, 5, step.Seconds)) {
+        return reader.Fail("\"hold\" needs a time from 0.05 to 5 seconds, not \"" + seconds + "\"");
+    }
+    step.AtNs = FrameStartFrom(reader.At);
+    reader.At = step.AtNs + ToNs(step.Seconds + AfterHold);
+    reader.TimingStep = step.Line;
+    reader.Out.TimingDependent = true;
+    return true;
+}
+
+bool ReadType(ScenarioReader& reader, Step& step) {
+    step.Text = Rest(reader.Words);
+    if (step.Text.empty() || !std::all_of(step.Text.begin(), step.Text.end(), [](char c) {
+            return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == ' ';
+        })) {
+        return reader.Fail("\"type\" takes small letters, digits and spaces");
+    }
+    step.AtNs = reader.At;
+    reader.At += ToNs(TypeEvery * static_cast<double>(step.Text.size()) + 0.2);
+    return true;
+}
+
+bool ReadBurst(ScenarioReader& reader, Step& step) {
+    std::string seed, count;
+    reader.Words >> seed >> count;
+    int seedValue = 0;
+    if (!ParseCount(seed, 1, 999999, seedValue) || !ParseCount(count, 1, 200, step.Count)) {
+        return reader.Fail("\"burst\" needs a seed from 1 to 999999 and a count from 1 to 200");
+    }
+    uint32_t state = static_cast<uint32_t>(seedValue) * 2654435761u + 1;
+    auto next = [&state]() {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    int64_t offset = 0;
+    for (int i = 0; i < step.Count; ++i) {
+        const ScenarioKey* key = FindKey(BurstKeys[next() % (sizeof BurstKeys / sizeof BurstKeys[0])]);
+        step.Burst.push_back({key, offset});
+        offset += ToNs(0.005 + (next() % 41) / 1000.0);
+    }
+    step.AtNs = FrameStartFrom(reader.At);
+    reader.At = step.AtNs + offset + ToNs(AfterBurst);
+    reader.TimingStep = step.Line;
+    reader.Out.TimingDependent = true;
+    return true;
+}
+
+bool ReadPause(ScenarioReader& reader, Step& step) {
+    std::string seconds;
+    reader.Words >> seconds;
+    if (!ParseSeconds(seconds, 0, 30, step.Seconds)) {
+        return reader.Fail("\"pause\" needs a time from 0 to 30 seconds, not \"" + seconds + "\"");
+    }
+    step.AtNs = reader.At;
+    reader.At += ToNs(step.Seconds);
+    return true;
+}
+
+bool ReadCheck(ScenarioReader& reader, Step& step) {
+    reader.Words >> step.Name;
+    if (step.Kind == StepKind::Check && reader.TimingStep) {
+        return reader.Fail("an exact check after the timing-dependent step of line " +
+                           std::to_string(reader.TimingStep) +
+                           " needs a tap of Home or End between them (or use check-view)");
+    }
+    step.AtNs = reader.At;
+    return true;
+}
+
+bool ReadName(ScenarioReader& reader, Step& step) {
+    reader.Words >> step.Name;
+    step.AtNs = reader.At;
+    return true;
+}
+
+bool ReadShell(ScenarioReader& reader, Step& step) {
+    step.Text = Rest(reader.Words);
+    if (step.Text.empty()) {
+        return reader.Fail("\"shell\" needs a command");
+    }
+    step.AtNs = reader.At;
+    return true;
+}
+
+bool ReadScreenLine(ScenarioReader& reader, Step& step) {
+    reader.Words >> step.Name;
+    step.Text = Rest(reader.Words);
+    if (step.Text.empty()) {
+        return reader.Fail("\"screen-line\" needs a name and the text of the line");
+    }
+    step.AtNs = reader.At;
+    return true;
+}
+
+bool ReadResultFile(ScenarioReader& reader, Step& step) {
+    reader.Words >> step.Name;
+    step.Text = Rest(reader.Words);
+    if (step.Name.empty() || step.Text.empty()) {
+        return reader.Fail("\"result-file\" needs a file name and the text it should hold");
+    }
+    step.AtNs = reader.At;
+    return true;
+}
+
+// A file name as DOS writes it on drive C: (8.3, upper case), so that the
+// host finds the file under the same name.
+bool ValidDosFileName(const std::string& name) {
+    size_t dot = name.find('.');
+    std::string base = name.substr(0, dot), extension = dot == std::string::npos ? "" : name.substr(dot + 1);
+    auto valid = [](const std::string& part, size_t most) {
+        return !part.empty() && part.size() <= most && std::all_of(part.begin(), part.end(), [](char c) {
+            return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) ||
+                   c == '_' || c == '-';
+        });
+    };
+    return valid(base, 8) && (dot == std::string::npos || valid(extension, 3));
+}
+
+bool ReadDosFileName(ScenarioReader& reader, std::string& name) {
+    reader.Words >> name;
+    return ValidDosFileName(name) ? true
+                                  : reader.Fail("\"" + reader.Verb + "\" needs a DOS file name in capitals, such as "
+                                                "BEFORE.TXT, not \"" + name + "\"");
+}
+
+bool ReadStartMode(ScenarioReader& reader, Step& step) {
+    std::string mode, rows;
+    reader.Words >> mode >> rows;
+    if (mode != "0" && mode != "1" && mode != "2" && mode != "3" && mode != "7") {
+        return reader.Fail("\"start-mode\" needs a text mode, 0, 1, 2, 3 or 7, not \"" + mode + "\"");
+    }
+    if (!rows.empty() && rows != "50") {
+        return reader.Fail("\"start-mode\" takes 50 after the mode for 50 rows, not \"" + rows + "\"");
+    }
+    if (!rows.empty() && mode != "2" && mode != "3") {
+        return reader.Fail("50 rows need an 80-column colour mode, 2 or 3");
+    }
+    step.Count = mode[0] - '0';
+    step.Text = "scrmode " + mode + (rows.empty() ? "" : " 50");
+    reader.Out.StartMode = static_cast<uint8_t>(step.Count);
+    reader.Out.StartFiftyRows = !rows.empty();
+    return true;
+}
+
+bool ReadBreak(ScenarioReader& reader, Step& step) {
+    std::string state;
+    reader.Words >> state;
+    if (state != "on" && state != "off") {
+        return reader.Fail("\"break\" takes on or off, not \"" + state + "\"");
+    }
+    step.Text = "break " + state;
+    reader.Out.BreakChecking = state == "on";
+    return true;
+}
+
+bool ReadDumpVectors(ScenarioReader& reader, Step& step) {
+    if (!ReadDosFileName(reader, step.Name)) {
+        return false;
+    }
+    step.Text = "vectors > " + step.Name;
+    step.AtNs = reader.Now == BeforeLaunch ? 0 : reader.At;
+    return true;
+}
+
+bool ReadSameFile(ScenarioReader& reader, Step& step) {
+    return ReadDosFileName(reader, step.Name) && ReadDosFileName(reader, step.Text);
+}
+
+bool ReadFileLine(ScenarioReader& reader, Step& step) {
+    if (!ReadDosFileName(reader, step.Name)) {
+        return false;
+    }
+    step.Text = Rest(reader.Words);
+    return step.Text.empty() ? reader.Fail("\"file-line\" needs a file name and the text of the line") : true;
+}
+
+const StepRule StepRules[] = {
+    {"launch", StepKind::Launch, BeforeLaunch, Words::Free, ReadLaunch},
+    {"first-view", StepKind::FirstView, Viewing, Words::Named, ReadFirstView},
+    {"tap", StepKind::Tap, Viewing, Words::None, ReadTap},
+    {"hold", StepKind::Hold, Viewing, Words::None, ReadHold},
+    {"type", StepKind::Type, Viewing | Ended, Words::Free, ReadType},
+    {"burst", StepKind::Burst, Viewing, Words::None, ReadBurst},
+    {"pause", StepKind::Pause, Viewing | Ended, Words::None, ReadPause},
+    {"check", StepKind::Check, Viewing, Words::Named, ReadCheck},
+    {"check-view", StepKind::CheckView, Viewing, Words::Named, ReadCheck},
+    {"closing", StepKind::Closing, Ended, Words::Named, ReadName},
+    {"shell", StepKind::Shell, Ended, Words::Free, ReadShell},
+    {"screen-line", StepKind::ScreenLine, Ended, Words::Named, ReadScreenLine},
+    {"result-file", StepKind::ResultFile, Ended, Words::Free, ReadResultFile},
+    {"start-mode", StepKind::StartMode, BeforeLaunch, Words::None, ReadStartMode},
+    {"break", StepKind::Break, BeforeLaunch, Words::None, ReadBreak},
+    {"dump-vectors", StepKind::DumpVectors, BeforeLaunch | Ended, Words::None, ReadDumpVectors},
+    {"same-file", StepKind::SameFile, Ended, Words::None, ReadSameFile},
+    {"file-line", StepKind::FileLine, Ended, Words::Free, ReadFileLine},
+};
+
+// Why a step cannot stand where it does.
+std::string MisplacedStep(const StepRule& rule, Phase now) {
+    if (now == BeforeLaunch) {
+        return "the first step must be \"launch\" (after start-mode, break and dump-vectors, if any), not \"" +
+               std::string(rule.Verb) + "\"";
+    }
+    if (rule.Kind == StepKind::Launch) {
+        return "a scenario runs the viewer once: a second \"launch\"";
+    }
+    if (rule.Phases == BeforeLaunch) {
+        return "\"" + std::string(rule.Verb) + "\" only before \"launch\"";
+    }
+    if (rule.Phases == Viewing) {
+        return "\"" + std::string(rule.Verb) + "\" only while the viewer runs: it ended with the Esc before";
+    }
+    if (rule.Phases & BeforeLaunch) {
+        return "\"" + std::string(rule.Verb) + "\" only before \"launch\" or after the viewer has ended";
+    }
+    return "\"" + std::string(rule.Verb) + "\" only after the viewer has ended (tap Esc first)";
+}
+
+}  // namespace
+
 bool ParseScenario(const std::string& path, Scenario& scenario, std::string& error) {
     std::ifstream in(path);
     if (!in) {
@@ -132,220 +452,63 @@ bool ParseScenario(const std::string& path, Scenario& scenario, std::string& err
         scenario.Name.resize(scenario.Name.size() - 4);
     }
 
-    enum class Phase { BeforeLaunch, Viewing, Ended } phase = Phase::BeforeLaunch;
+    ScenarioReader reader{scenario, {}, {}, {}};
     std::set<std::string> names;
-    int timingStep = 0;  // line of a hold or burst not yet followed by Home or End
-    int64_t at = 0;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         std::string where = path + ":" + std::to_string(number) + ": ";
-        auto fail = [&](const std::string& what) {
-            error = where + what;
-            return false;
-        };
-        std::istringstream words(line);
-        std::string verb;
-        if (!(words >> verb)) {
+        reader.Words = std::istringstream(line);
+        if (!(reader.Words >> reader.Verb)) {
             continue;
         }
-        if (verb[0] == '#') {
-            if (phase == Phase::BeforeLaunch) {
+        if (reader.Verb[0] == '#') {
+            if (scenario.Steps.empty()) {
                 std::string text = line.substr(line.find('#') + 1);
                 text.erase(0, text.find_first_not_of(' '));
                 scenario.Title += (scenario.Title.empty() ? "" : " ") + text;
             }
             continue;
         }
+        const StepRule* rule = nullptr;
+        for (const StepRule& candidate : StepRules) {
+            rule = reader.Verb == candidate.Verb ? &candidate : rule;
+        }
+        if (!rule) {
+            error = where + "unknown step \"" + reader.Verb + "\"";
+            return false;
+        }
+        if (!(rule->Phases & reader.Now)) {
+            error = where + MisplacedStep(*rule, reader.Now);
+            return false;
+        }
         Step step{};
+        step.Kind = rule->Kind;
         step.Line = number;
-        if (phase == Phase::BeforeLaunch && verb != "launch") {
-            return fail("the first step must be \"launch\", not \"" + verb + "\"");
+        if (!rule->Read(reader, step)) {
+            error = where + reader.Error;
+            return false;
         }
-        bool needsViewer = false, needsEnded = false;
-        if (verb == "launch") {
-            if (phase != Phase::BeforeLaunch) {
-                return fail("a scenario runs the viewer once: a second \"launch\"");
-            }
-            std::string program;
-            if (!(words >> program)) {
-                return fail("\"launch\" needs a command: tolv_nfo or runv, with arguments if any");
-            }
-            std::string arguments = Rest(words);
-            if (SameText(program, "tolv_nfo") || SameText(program, "tolv_nfo.exe")) {
-                scenario.ThroughBatch = false;
-            } else if (SameText(program, "runv") || SameText(program, "runv.bat")) {
-                scenario.ThroughBatch = true;
-            } else {
-                return fail("\"launch\" runs tolv_nfo or runv, not \"" + program + "\"");
-            }
-            scenario.CommandTail = arguments.empty() ? "" : " " + arguments;
-            step.Kind = StepKind::Launch;
-            step.Text = program + (arguments.empty() ? "" : " " + arguments);
-            step.AtNs = 0;
-            at = ToNs(SlideSeconds);
-            phase = Phase::Viewing;
-        } else if (verb == "first-view") {
-            if (scenario.Steps.size() != 1) {
-                return fail("\"first-view\" must come right after \"launch\"");
-            }
-            step.Kind = StepKind::FirstView;
-            words >> step.Name;
-            step.AtNs = 0;
-        } else if (verb == "tap") {
-            needsViewer = true;
-            std::string key, count;
-            words >> key >> count;
-            step.Kind = StepKind::Tap;
-            step.Key = FindKey(key);
-            if (!step.Key) {
-                return fail("unknown key \"" + key + "\"");
-            }
-            if (!count.empty() && !ParseCount(count, 1, 200, step.Count)) {
-                return fail("the tap count must be a whole number from 1 to 200, not \"" + count + "\"");
-            }
-            step.AtNs = FrameStartFrom(at);
-            at = step.AtNs + step.Count * ToNs(step.Key->SettleSeconds);
-            if (SameText(step.Key->Name, "Home") || SameText(step.Key->Name, "End")) {
-                timingStep = 0;
-            }
-        } else if (verb == "hold") {
-            needsViewer = true;
-            std::string key, seconds;
-            words >> key >> seconds;
-            step.Kind = StepKind::Hold;
-            step.Key = FindKey(key);
-            if (!step.Key) {
-                return fail("unknown key \"" + key + "\"");
-            }
-            if (!ParseSeconds(seconds, 0.05, 5, step.Seconds)) {
-                return fail("\"hold\" needs a time from 0.05 to 5 seconds, not \"" + seconds + "\"");
-            }
-            step.AtNs = FrameStartFrom(at);
-            at = step.AtNs + ToNs(step.Seconds + AfterHold);
-            timingStep = number;
-        } else if (verb == "type") {
-            step.Kind = StepKind::Type;
-            step.Text = Rest(words);
-            if (step.Text.empty() || !std::all_of(step.Text.begin(), step.Text.end(), [](char c) {
-                    return std::islower(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c)) || c == ' ';
-                })) {
-                return fail("\"type\" takes small letters, digits and spaces");
-            }
-            step.AtNs = at;
-            at += ToNs(TypeEvery * static_cast<double>(step.Text.size()) + 0.2);
-        } else if (verb == "burst") {
-            needsViewer = true;
-            std::string seed, count;
-            words >> seed >> count;
-            int seedValue = 0;
-            step.Kind = StepKind::Burst;
-            if (!ParseCount(seed, 1, 999999, seedValue) || !ParseCount(count, 1, 200, step.Count)) {
-                return fail("\"burst\" needs a seed from 1 to 999999 and a count from 1 to 200");
-            }
-            uint32_t state = static_cast<uint32_t>(seedValue) * 2654435761u + 1;
-            auto next = [&state]() {
-                state ^= state << 13;
-                state ^= state >> 17;
-                state ^= state << 5;
-                return state;
-            };
-            int64_t offset = 0;
-            for (int i = 0; i < step.Count; ++i) {
-                const ScenarioKey* key = FindKey(BurstKeys[next() % (sizeof BurstKeys / sizeof BurstKeys[0])]);
-                step.Burst.push_back({key, offset});
-                offset += ToNs(0.005 + (next() % 41) / 1000.0);
-            }
-            step.AtNs = FrameStartFrom(at);
-            at = step.AtNs + offset + ToNs(AfterBurst);
-            timingStep = number;
-        } else if (verb == "pause") {
-            std::string seconds;
-            words >> seconds;
-            step.Kind = StepKind::Pause;
-            if (!ParseSeconds(seconds, 0, 30, step.Seconds)) {
-                return fail("\"pause\" needs a time from 0 to 30 seconds, not \"" + seconds + "\"");
-            }
-            step.AtNs = at;
-            at += ToNs(step.Seconds);
-        } else if (verb == "check" || verb == "check-view") {
-            needsViewer = true;
-            step.Kind = verb == "check" ? StepKind::Check : StepKind::CheckView;
-            words >> step.Name;
-            if (step.Kind == StepKind::Check && timingStep) {
-                return fail("an exact check after the timing-dependent step of line " + std::to_string(timingStep) +
-                            " needs a tap of Home or End between them (or use check-view)");
-            }
-            step.AtNs = at;
-        } else if (verb == "closing") {
-            needsEnded = true;
-            step.Kind = StepKind::Closing;
-            words >> step.Name;
-            step.AtNs = at;
-        } else if (verb == "shell") {
-            needsEnded = true;
-            step.Kind = StepKind::Shell;
-            step.Text = Rest(words);
-            if (step.Text.empty()) {
-                return fail("\"shell\" needs a command");
-            }
-            step.AtNs = at;
-        } else if (verb == "screen-line") {
-            needsEnded = true;
-            step.Kind = StepKind::ScreenLine;
-            words >> step.Name;
-            step.Text = Rest(words);
-            if (step.Text.empty()) {
-                return fail("\"screen-line\" needs a name and the text of the line");
-            }
-            step.AtNs = at;
-        } else if (verb == "result-file") {
-            needsEnded = true;
-            step.Kind = StepKind::ResultFile;
-            words >> step.Name;
-            step.Text = Rest(words);
-            if (step.Name.empty() || step.Text.empty()) {
-                return fail("\"result-file\" needs a file name and the text it should hold");
-            }
-            step.AtNs = at;
-        } else {
-            return fail("unknown step \"" + verb + "\"");
-        }
-
-        bool named = step.Kind == StepKind::FirstView || step.Kind == StepKind::Check ||
-                     step.Kind == StepKind::CheckView || step.Kind == StepKind::Closing ||
-                     step.Kind == StepKind::ScreenLine;
-        if (named) {
+        if (rule->Takes == Words::Named) {
             if (!ValidName(step.Name)) {
-                return fail("\"" + verb + "\" needs a name of small letters, digits and \"-\"");
+                error = where + "\"" + reader.Verb + "\" needs a name of small letters, digits and \"-\"";
+                return false;
             }
             if (!names.insert(step.Name).second) {
-                return fail("the name \"" + step.Name + "\" is used twice");
+                error = where + "the name \"" + step.Name + "\" is used twice";
+                return false;
             }
         }
-        if (!named && step.Kind != StepKind::Launch && step.Kind != StepKind::Shell &&
-            step.Kind != StepKind::Type && step.Kind != StepKind::ResultFile && !Rest(words).empty()) {
-            return fail("more words than \"" + verb + "\" takes");
-        }
-        if (needsViewer && phase != Phase::Viewing) {
-            return fail("\"" + verb + "\" only while the viewer runs: it ended with the Esc before");
-        }
-        if (needsEnded && phase != Phase::Ended) {
-            return fail("\"" + verb + "\" only after the viewer has ended (tap Esc first)");
-        }
-        if (step.Kind == StepKind::Tap && SameText(step.Key->Name, "Esc")) {
-            phase = Phase::Ended;
-            scenario.EndNs = at + ToNs(SlideSeconds);
-        }
-        if (step.Kind == StepKind::Hold || step.Kind == StepKind::Burst) {
-            scenario.TimingDependent = true;
+        if (rule->Takes != Words::Free && !Rest(reader.Words).empty()) {
+            error = where + "more words than \"" + reader.Verb + "\" takes";
+            return false;
         }
         scenario.Steps.push_back(step);
     }
-    if (phase == Phase::BeforeLaunch) {
+    if (reader.Now == BeforeLaunch) {
         error = path + ": no steps: a scenario starts with \"launch\"";
         return false;
     }
-    if (phase != Phase::Ended) {
+    if (reader.Now != Ended) {
         error = path + ": the viewer is never left: the scenario needs a \"tap Esc\"";
         return false;
     }
@@ -407,11 +570,30 @@ std::string DriverPlan(const Scenario& scenario) {
         case StepKind::Shell:
             line(step.AtNs, "shell " + step.Text);
             break;
+        case StepKind::StartMode:
+        case StepKind::Break:
+        case StepKind::DumpVectors:
+            // Typed at the prompt; the next step waits until it is done.
+            line(step.AtNs, "shell " + step.Text);
+            line(step.AtNs, "stable command-" + std::to_string(step.Line));
+            break;
         case StepKind::Pause:
         case StepKind::ResultFile:
+        case StepKind::SameFile:
+        case StepKind::FileLine:
             break;
         }
     }
-    line(scenario.EndNs, "end");
+    std::string end = "end";
+    for (const Step& step : scenario.Steps) {
+        if (step.Kind == StepKind::ResultFile || step.Kind == StepKind::SameFile || step.Kind == StepKind::FileLine) {
+            for (const std::string& file : {step.Name, step.Kind == StepKind::SameFile ? step.Text : std::string()}) {
+                if (!file.empty() && end.find(" " + file) == std::string::npos) {
+                    end += " " + file;
+                }
+            }
+        }
+    }
+    line(scenario.EndNs, end);
     return plan.str();
 }

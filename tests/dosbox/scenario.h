@@ -30,6 +30,29 @@
 //   screen-line NAME TEXT  the screen, once still, has a line reading TEXT
 //   result-file FILE TEXT  the file on drive C: reads TEXT
 //
+// Before the launch, at the DOS prompt, each run once the screen is still
+// (all three may come before "launch", in any order):
+//
+//   start-mode MODE [50]   the screen the viewer is started on: BIOS text
+//                          mode MODE (0, 1, 2, 3 or 7), with "50" the 8x8
+//                          font loaded for 50 rows (modes 2 and 3), as
+//                          MODE CON LINES=50 leaves it; set in DOSBox by
+//                          the suite's SCRMODE.EXE
+//   break on|off           DOS break checking, as the BREAK command sets
+//                          it (the suite's BREAK.EXE where the shell has no
+//                          BREAK of its own)
+//   dump-vectors FILE      (also after the viewer has ended) the vectors of
+//                          interrupts 09h, 1Bh, 1Ch, 23h, 24h and 2Fh and
+//                          break checking, written to FILE on drive C: by
+//                          the suite's VECTORS.EXE ("vector 09h SSSS:OOOO"
+//                          lines, then "break on" or "break off")
+//
+// After the viewer has ended, on the files DOS wrote on drive C: (file
+// names 8.3 in capitals, as DOS writes them):
+//
+//   same-file FILE FILE    the two files read the same
+//   file-line FILE TEXT    a line of the file reads TEXT
+//
 // KEY: Up Down PgUp PgDn Home End Left Right Esc Enter Space Ctrl+Break
 // Ctrl+C, or a letter or digit.
 #pragma once
@@ -66,6 +89,11 @@ enum class StepKind {
     Shell,
     ScreenLine,
     ResultFile,
+    StartMode,
+    Break,
+    DumpVectors,
+    SameFile,
+    FileLine,
 };
 
 struct BurstTap {
@@ -76,8 +104,10 @@ struct BurstTap {
 struct Step {
     StepKind Kind;
     int Line = 0;
-    std::string Name;  // of a check, or the file of result-file
-    std::string Text;  // launch and shell command, typed text, expected text
+    std::string Name;  // of a check, or the (first) file of a file step
+    // launch and shell command, the command a step before the launch types,
+    // typed text, expected text, the second file of same-file
+    std::string Text;
     const ScenarioKey* Key = nullptr;
     int Count = 1;
     double Seconds = 0;
@@ -94,6 +124,10 @@ struct Scenario {
     std::string CommandTail;  // what DOS passes the viewer
     bool ThroughBatch = false;
     bool TimingDependent = false;  // has a hold or a burst
+    // The machine as the steps before the launch leave it.
+    uint8_t StartMode = 3;
+    bool StartFiftyRows = false;
+    bool BreakChecking = false;  // as DOS starts
     std::vector<Step> Steps;
     int64_t EndNs = 0;  // when the last step of the viewer's run is over
 };
@@ -106,6 +140,9 @@ bool ParseScenario(const std::string& path, Scenario& scenario, std::string& err
 // "TIME ACTION ARGUMENTS", TIME in seconds from the launch's Enter; the
 // actions are launch, first-view, key, keydown, keyup, type, xdotool (a
 // burst in one xdotool run), stable (capture once still), shell and end.
+// The steps before the launch come first, with the time 0: each a shell
+// action and a stable one (named "command-LINE") that waits until it is
+// done. The end action names the files on drive C: the checks read, if any.
 std::string DriverPlan(const Scenario& scenario);
 
 constexpr int64_t NsPerSecond = 1000000000;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/picture/monitor_picture.h"
+#include "host/picture/png_file.h"
 #include "host/picture/screen_picture.h"
 #include "platform/sim/monitor.h"
 

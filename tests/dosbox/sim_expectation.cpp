@@ -43,6 +43,9 @@ void PrepareLikeDosbox(SimulatedPc& pc) {
 Expectation RunOnSimulatedPc(const Scenario& scenario) {
     SimulatedPc pc;
     PrepareLikeDosbox(pc);
+    if (scenario.StartMode != 3 || scenario.StartFiftyRows) {
+        pc.SetStartMode(scenario.StartMode);
+    }
     pc.SetCommandTail(scenario.CommandTail);
     pc.RecordFrames(true);
     pc.SetTimeLimit(scenario.EndNs + RunAfterEndNs);

@@ -24,6 +24,7 @@ const { values: args } = parseArgs({
         viewer: { type: "string" }, calibration: { type: "string" }, screens: { type: "string" },
         scenarios: { type: "string" }, work: { type: "string" }, "node-modules": { type: "string" },
         layout: { type: "string" }, only: { type: "string", multiple: true },
+        programs: { type: "string", multiple: true },
     },
 });
 for (const name of ["viewer", "calibration", "screens", "scenarios", "work", "node-modules", "layout"]) {
@@ -91,6 +92,7 @@ function files(...extra) {
         { path: "TOLV_NFO.EXE", contents: new Uint8Array(readFileSync(args.viewer)) },
         { path: "CALIBRAT.EXE", contents: new Uint8Array(readFileSync(args.calibration)) },
         { path: "RUNV.BAT", contents: new TextEncoder().encode(RunvBat) },
+        ...(args.programs ?? []).map((path) => ({ path: basename(path), contents: new Uint8Array(readFileSync(path)) })),
         ...extra,
     ];
 }
@@ -295,7 +297,11 @@ async function scenario(runDirectory, table, path, machineType) {
         await sleep(300);
         const written = await session.machine.stopRecording(join(directory, "frames.rec"));
         session.log("video-stop", `${written.pictures} pictures ${written.frames} frames`);
-        await session.copyDrive("RESULT.TXT");
+        // The plan's end names the files on drive C: the checks read.
+        const endLine = plan.stdout.split("\n").find((line) => line.split(" ")[1] === "end") ?? "";
+        for (const file of endLine.split(" ").slice(2)) {
+            await session.copyDrive(file);
+        }
         await session.stop();
         const check = tool("check", table, path, directory);
         output = relabel(check.stdout);

@@ -6,10 +6,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <thread>
 #include <string>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "platform/sim/built_document.h"
 #include "platform/sim/program_loader.h"
 #include "host/terminal/glyphs.h"
+#include "tests/support/case_name.h"
 #include "tests/terminal/pane_reading.h"
 #include "tests/terminal/simulated_screens.h"
 #include "tests/terminal/tmux_pane.h"
@@ -26,11 +25,6 @@ namespace {
 
 constexpr int64_t Ms = 1000000;
 constexpr int ScreenWaitMs = 8000;
-// The terminal's rows stop changing a few slide steps (about 0.17 s) before
-// the bar's slide ends; a key tapped before then is lost, as on DOS. The
-// wait leaves room for a loaded machine, where the viewer's clock runs
-// behind the real one.
-constexpr int SlideEndMs = 1000;
 
 // The terminal modes tmux keeps for the pane that the viewer changes.
 const char ModeFormat[] =
@@ -82,11 +76,27 @@ public:
         Pane.Type("sh " + Dir + "/run.sh");
     }
 
-    // Waits until the bar has slid in, the program reading keys.
+    // Waits until the bar has slid in and the program reads keys, with the
+    // view at the top. The terminal's rows stop changing a few slide steps
+    // (about 0.17 s) before the slide ends, and a key tapped before its end
+    // is lost, as on DOS; so Down is held, as a terminal holds a key, with
+    // repeats, until the view moves, and Home brings the view back.
     std::string WaitForStart() {
         std::string difference = WaitForScreen(Expected()[0]);
-        std::this_thread::sleep_for(std::chrono::milliseconds(SlideEndMs));
-        return difference;
+        if (!difference.empty()) {
+            return difference;
+        }
+        bool moved = WaitUntil(
+            [&] {
+                Pane.Press("Down");
+                return !PaneDifference(ReadPane(Pane.Capture(true)), Expected()[0], Depth).empty();
+            },
+            ScreenWaitMs);
+        if (!moved) {
+            return "Down held did not move the view";
+        }
+        Pane.Press("Home");
+        return WaitForScreen(Expected()[0]);
     }
 
     // Waits until the pane shows `screen`; otherwise the last difference.
@@ -194,11 +204,12 @@ TEST(TerminalViewer, KeysShowWhatTheSimulatedMonitorShows) {
         run.Pane.Press(KeyNames[step]);
         ASSERT_EQ(run.WaitForScreen(Expected()[step + 1]), "") << "after " << KeyNames[step];
     }
-    // Ctrl-C, like Ctrl-Break, ends nothing.
+    // Ctrl-C, like Ctrl-Break, ends nothing: the key after it still moves
+    // the view.
     run.Pane.Press("C-c");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run.Pane.Press("End");
+    ASSERT_EQ(run.WaitForScreen(Expected()[2]), "") << "End after Ctrl-C";
     EXPECT_EQ(run.Pane.Format("#{alternate_on}"), "1\n");
-    EXPECT_EQ(run.WaitForScreen(Expected()[4], 0), "");
     run.Pane.Press("Escape");
     EXPECT_EQ(run.WaitForEnd(), 0);
     run.ExpectGivenBack();
@@ -250,7 +261,10 @@ TEST_P(Depths, ColoursOfTheDepth) {
 
 INSTANTIATE_TEST_SUITE_P(Terminals, Depths,
                          testing::Values(Environment{"TERM=xterm-256color COLORTERM=", ColourDepth::Indexed256},
-                                         Environment{"TERM=xterm COLORTERM=", ColourDepth::Basic16}));
+                                         Environment{"TERM=xterm COLORTERM=", ColourDepth::Basic16}),
+                         [](const testing::TestParamInfo<Environment>& info) {
+                             return CaseName(ColourDepthName(info.param.Depth));
+                         });
 
 struct SignalCase {
     const char* Name;
@@ -265,8 +279,19 @@ TEST_P(Signals, GiveTheTerminalBack) {
     ViewerRun run(80, 25);
     ASSERT_TRUE(run.Pane.Started());
     run.Start(Direct);
-    ASSERT_TRUE(WaitUntil([&] { return run.Pane.Format("#{alternate_on}") == "1\n"; }, 3000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // into the bar's slide
+    // Into the bar's slide: the bar has come into sight on the last row, its
+    // top row first, then its bottom row.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            std::vector<PaneRow> pane = ReadPane(run.Pane.Capture(true));
+            if (pane.size() < TextRows || pane[TextRows - 1].empty()) {
+                return false;
+            }
+            char32_t first = pane[TextRows - 1][0].Glyph;
+            return first == Cp437ToUnicode(0xDA) || first == Cp437ToUnicode(0xC0);
+        },
+        ScreenWaitMs))
+        << PaneText(ReadPane(run.Pane.Capture(true)));
     int pid = run.Pid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(kill(pid, GetParam().Signal), 0);

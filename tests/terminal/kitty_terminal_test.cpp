@@ -12,6 +12,10 @@
 namespace {
 
 constexpr int FrameMs = 14;
+// How often the terminal repeats a held key, and how long the bar's slide
+// may take to end on a loaded machine.
+constexpr int RepeatMs = 33;
+constexpr int StartWaitMs = 8000;
 
 size_t LineFeeds(const std::string& text) {
     size_t count = 0;
@@ -30,14 +34,24 @@ TEST(KittyTerminal, HeldKeyScrollsUntilItsReleaseAndTheFlagsGoBack) {
     viewer.Write("\x1b[?0u\x1b[?62;22c");
     viewer.ReadFor(2000, output, PushKeyboardFlags());
     ASSERT_NE(output.find(PushKeyboardFlags()), std::string::npos) << "flags pushed once answered";
-    viewer.ReadFor(1400, output);  // the bar slides in
 
-    // Down held for 600 ms, with the repeats the terminal sends: a row a
-    // frame all the while (about 42), and no more once released.
-    std::string held;
+    // Down pressed while the bar slides in and held, with the repeats the
+    // terminal sends, until the document rows first scroll (the bar's slide
+    // scrolls only the last two rows): the key is down when the navigation
+    // starts. Then held for 600 ms more: a row a frame all the while (about
+    // 42), and no more once released.
+    const std::string documentRowsScroll = "\x1b[1;23r";
+    std::string sliding;
     viewer.Write("\x1b[B");
+    for (int waited = 0; sliding.find(documentRowsScroll) == std::string::npos && waited < StartWaitMs;
+         waited += RepeatMs) {
+        viewer.ReadFor(RepeatMs, sliding, documentRowsScroll);
+        viewer.Write("\x1b[1;1:2B");
+    }
+    ASSERT_NE(sliding.find(documentRowsScroll), std::string::npos) << "the view never moved";
+    std::string held;
     for (int i = 0; i < 18; ++i) {
-        viewer.ReadFor(33, held);
+        viewer.ReadFor(RepeatMs, held);
         viewer.Write("\x1b[1;1:2B");
     }
     viewer.ReadFor(6, held);

@@ -3,6 +3,7 @@
 // the place of the screen picture library's calls that the compiler's run
 // makes for --png, and refuse it with a message; the page never asks for it.
 #include "host/compiler/document_picture.h"
+#include "host/picture/png_file.h"
 #include "host/picture/screen_picture.h"
 
 namespace {

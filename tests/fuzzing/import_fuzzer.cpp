@@ -1,11 +1,13 @@
-// libFuzzer target for the importers: every input is read as each format,
-// and what reads is carried on through the viewer's image and the exports,
-// with the BIN export read back, which must give the same cells.
+// libFuzzer target for the importers: every input is read as each format
+// (ANSI art with LF read both ways), and what reads is carried on through
+// the viewer's image and the exports, with the BIN export read back, which
+// must give the same cells.
 #include <stddef.h>
 #include <stdint.h>
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "host/compiler/bin_export.h"
 #include "host/compiler/document_format.h"
@@ -50,11 +52,15 @@ void CarryOn(const ImportedDocument& document) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
     DetectFormat("input", file);
-    for (DocumentFormat format : {DocumentFormat::Source, DocumentFormat::PlainText, DocumentFormat::Ansi,
-                                  DocumentFormat::Binary, DocumentFormat::XBin}) {
+    ImportChoices strict;
+    strict.StrictLineFeeds = true;
+    const std::pair<DocumentFormat, ImportChoices> readings[] = {
+        {DocumentFormat::Source, {}}, {DocumentFormat::PlainText, {}}, {DocumentFormat::Ansi, {}},
+        {DocumentFormat::Ansi, strict}, {DocumentFormat::Binary, {}},   {DocumentFormat::XBin, {}}};
+    for (const auto& [format, choices] : readings) {
         ImportedDocument document;
         ImportFault fault;
-        if (ImportDocument(file, format, document, fault)) {
+        if (ImportDocument(file, format, document, fault, choices)) {
             CarryOn(document);
         } else {
             Check(!fault.What.empty());

@@ -68,7 +68,7 @@ class Benchmark:
         """The suite's glyph and palette table (from its cache when it fits)."""
         suite = run_end_to_end.Suite(argparse.Namespace(
             viewer=self.args.viewer, calibration=self.args.calibration, screens=self.args.screens,
-            work=self.args.work, retry=False))
+            programs=[], work=self.args.work, retry=False))
         self.table = suite.calibrate(self.run_dir, run_end_to_end.dosbox_version())
 
     def session(self, name, cycles, files):

@@ -17,10 +17,12 @@
 // document/cell_unpacker.h): moved to the top of its place and unpacked
 // forwards into it, before anything of the program runs.
 //
-// Everything up to the unpacking runs once, from the section .startup,
-// which dos.ld puts at the end of the image, under the uninitialised data:
-// it costs the file its bytes but no memory, as the data's clearing, in
-// ProgramStart, wipes it out.
+// All of it but ProgramStart and BreakIgnored runs once, from the section
+// .startup (the unpacker's code with it), which dos.ld puts at the end of
+// the image, under the uninitialised data: it costs the file its bytes but
+// no memory, as the data's clearing in ProgramStart wipes it out. What it
+// sets for the program (the command tail, the document's segment) is
+// initialised data for that reason.
     .code16
 
 // Where the carried block keeps the document's lengths and the flags

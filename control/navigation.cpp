@@ -12,6 +12,14 @@ namespace {
 
 constexpr uint16_t SlowScrollPauseMs = 7;
 
+// The bounds below are computed from the document's length in 32-bit
+// signed arithmetic: for a document shorter than two pages the room for a
+// whole page step is negative (16 bits would wrap it round to a bound past
+// the document's end).
+int32_t Bound(int32_t value) {
+    return value;
+}
+
 // Where one single-row move of each key goes from the current view, or
 // StayPut. A row move stays put at its bound; a page step's move tests its
 // bound afresh each time, goes row by row while a whole page of room
@@ -27,7 +35,7 @@ int32_t RowUp() {
 }
 
 int32_t RowDown() {
-    return ViewPosition <= static_cast<uint16_t>(DocumentBytes - PageBytes - 1) ? ViewPosition + RowBytes : StayPut;
+    return ViewPosition <= Bound(DocumentBytes - PageBytes - 1) ? ViewPosition + RowBytes : StayPut;
 }
 
 int32_t PageRowUp() {
@@ -35,9 +43,8 @@ int32_t PageRowUp() {
 }
 
 int32_t PageRowDown() {
-    return ViewPosition <= static_cast<uint16_t>(DocumentBytes - 2 * PageBytes)
-               ? ViewPosition + PageBytes / PageStepCount
-               : static_cast<uint16_t>(DocumentBytes - PageBytes);
+    return ViewPosition <= Bound(DocumentBytes - 2 * PageBytes) ? ViewPosition + PageBytes / PageStepCount
+                                                                : Bound(DocumentBytes - PageBytes);
 }
 
 // Makes `moves` single-row moves, each paced to its own retrace.

@@ -215,3 +215,91 @@ TEST(Navigation, SlowScrollPausesEveryRowMove) {
 }
 
 }  // namespace
+
+namespace {
+
+// Letters typed while a page step scrolls are taken out of the BIOS buffer
+// as the step goes: none is dropped for a full buffer, the step makes all
+// its 23 moves, and when it ends the buffer is empty.
+TEST(Navigation, PageStepEmptiesTheKeyboardBufferAsItGoes) {
+    SimulatedPc pc;
+    pc.SetTimeLimit(3 * Seconds);
+    std::vector<int> views;
+    size_t waitingAtLastMove = SIZE_MAX;
+    pc.WatchTextMoves([&](uint16_t, const uint8_t* source, uint16_t count) {
+        views.push_back(DocumentOffsetOf(pc.CarriedDocument(), source, count));
+        waitingAtLastMove = pc.Keys().BufferContents().size();
+    });
+    pc.Keys().Tap(KeyPgDn, 10 * Ms, 20 * Ms);
+    pc.Keys().Type("thequickbrownfoxjumps", 30 * Ms, 12 * Ms);
+    pc.Keys().Tap(KeyEsc, 1 * Seconds);
+    ASSERT_TRUE(RunNavigationFrom(pc, 0));
+    EXPECT_EQ(views, RowsFrom(0, 160, 23));
+    EXPECT_EQ(pc.Keys().DroppedKeys(), 0);
+    EXPECT_EQ(waitingAtLastMove, 0u);
+    EXPECT_TRUE(pc.Keys().BufferEmpty());
+}
+
+}  // namespace
+
+// Documents of other lengths: the bounds follow the document's length as
+// they follow 129 rows. A document shorter than a page is carried padded
+// to 25 rows, whose last view is 320 (rows 3 to 25); 26 rows end at 480;
+// 409 rows, the most one segment holds, at 61760.
+struct LengthCase {
+    const char* Name;
+    int Rows;
+    KeyId Key;
+    int Start;
+    std::vector<int> Views;  // the document offsets shown, in order
+};
+
+class AnyLength : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(AnyLength, ShowsExactlyTheseViews) {
+    const LengthCase& c = GetParam();
+    SimulatedPc pc;
+    LoadDocument(pc, NumberedDocument(c.Rows));
+    pc.SetTimeLimit(5 * Seconds);
+    pc.Keys().Tap(c.Key, 10 * Ms, 20 * Ms);
+    pc.Keys().Tap(KeyEsc, 1 * Seconds, 20 * Ms);
+    ASSERT_TRUE(RunNavigationFrom(pc, c.Start));
+    const std::vector<int> views = ViewOffsets(pc);
+    if (c.Key.Code == KeyHome.Code || c.Key.Code == KeyEnd.Code) {
+        ASSERT_FALSE(views.empty());
+        EXPECT_EQ(views, Repeat(c.Views[0], static_cast<int>(views.size()))) << "shown on every pass while held";
+    } else {
+        EXPECT_EQ(views, c.Views);
+    }
+    for (int view : views) EXPECT_LE(view + ViewportBytes, static_cast<int>(pc.CarriedDocument().size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, AnyLength,
+    testing::Values(
+        LengthCase{"OneRowUpAtTop", 1, KeyUp, 0, {}},
+        LengthCase{"OneRowDownToTheLast", 1, KeyDown, 160, {320}},
+        LengthCase{"OneRowDownAtTheLast", 1, KeyDown, 320, {}},
+        LengthCase{"OneRowPageDownJumpsToTheLast", 1, KeyPgDn, 0, Repeat(320, 23)},
+        LengthCase{"OneRowPageUpJumpsToTheTop", 1, KeyPgUp, 320, Repeat(0, 23)},
+        LengthCase{"OneRowHome", 1, KeyHome, 320, {0}},
+        LengthCase{"OneRowEnd", 1, KeyEnd, 0, {320}},
+        LengthCase{"TwentyFourRowsDownAtTheLast", 24, KeyDown, 320, {}},
+        LengthCase{"TwentyFourRowsPageDown", 24, KeyPgDn, 160, Repeat(320, 23)},
+        LengthCase{"TwentyFourRowsEnd", 24, KeyEnd, 0, {320}},
+        LengthCase{"TwentySixRowsDownToTheLast", 26, KeyDown, 320, {480}},
+        LengthCase{"TwentySixRowsDownAtTheLast", 26, KeyDown, 480, {}},
+        LengthCase{"TwentySixRowsPageDownJumpsToTheLast", 26, KeyPgDn, 0, Repeat(480, 23)},
+        LengthCase{"TwentySixRowsPageUpJumpsToTheTop", 26, KeyPgUp, 480, Repeat(0, 23)},
+        LengthCase{"TwentySixRowsUpAtTop", 26, KeyUp, 0, {}},
+        LengthCase{"TwentySixRowsEnd", 26, KeyEnd, 0, {480}},
+        LengthCase{"TwentySixRowsHome", 26, KeyHome, 480, {0}},
+        LengthCase{"LongestPageDownFromTheTop", 409, KeyPgDn, 0, RowsFrom(0, 160, 23)},
+        LengthCase{"LongestPageDownNearTheEnd", 409, KeyPgDn, 57920, Join({58080, 58240}, Repeat(61760, 21))},
+        LengthCase{"LongestPageUpFromTheEnd", 409, KeyPgUp, 61760, RowsFrom(61760, -160, 23)},
+        LengthCase{"LongestDownToTheLast", 409, KeyDown, 61600, {61760}},
+        LengthCase{"LongestDownAtTheLast", 409, KeyDown, 61760, {}},
+        LengthCase{"LongestUpAtTop", 409, KeyUp, 0, {}},
+        LengthCase{"LongestEnd", 409, KeyEnd, 0, {61760}},
+        LengthCase{"LongestHome", 409, KeyHome, 61760, {0}}),
+    [](const testing::TestParamInfo<LengthCase>& info) { return info.param.Name; });

@@ -1,5 +1,6 @@
 #include "control/run_sequence.h"
 
+#include "control/carried_block.h"
 #include "control/navigation.h"
 #include "decoration/closing_screen.h"
 #include "decoration/status_bar.h"
@@ -59,6 +60,11 @@ void SetCursorHidden(bool hidden) {
     VideoBios(registers);
 }
 
+void SetBackgroundIntensity() {
+    Registers registers = {VideoSetBlink, 0, 0, 0, 0};
+    VideoBios(registers);
+}
+
 void RunViewer() {
     CallMultiplex(WindowsBeginCriticalSection, 0);
     CallMultiplex(WindowsSetFocus, 0);
@@ -67,6 +73,9 @@ void RunViewer() {
     PageBytes = FullPageBytes;
     BreakCheckOff();
     ClearScreen();
+    if (WantsBackgroundIntensity()) {
+        SetBackgroundIntensity();
+    }
     SetDisplayStart(DocumentPageStart);
     ShowDocumentAt(0);
     RevealStatusBar();
@@ -77,5 +86,5 @@ void RunViewer() {
     SetCursorHidden(false);
     CallMultiplex(WindowsEndCriticalSection, 0);
     FlushKeyboard();
-    ExitToDos(0);
+    ExitProgram(0);
 }

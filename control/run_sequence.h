@@ -16,6 +16,11 @@ bool FirstArgumentIsSlowSwitch(const uint8_t* commandTail);
 // Hides the text cursor, or shows it with scan lines 12 to 13.
 void SetCursorHidden(bool hidden);
 
-// The whole run: takes the display, shows the document, navigates until
-// Esc, gives the display back and ends the program with exit code 0.
+// Makes bit 7 of a text attribute a bright background instead of blink,
+// through the BIOS, until the next mode set.
+void SetBackgroundIntensity();
+
+// The whole run: takes the display (with 16 background colours when the
+// carried block asks for them), shows the document, navigates until Esc,
+// gives the display back and ends the program with exit code 0.
 void RunViewer();

@@ -9,6 +9,8 @@
 #include "control/navigation.h"
 #include "decoration/status_bar.h"
 #include "document/viewport.h"
+#include "host/picture/monitor_picture.h"
+#include "host/viewer_file/texts_file.h"
 #include "platform/sim/monitor.h"
 #include "platform/vga.h"
 #include "tests/support/sim_test_support.h"
@@ -223,11 +225,7 @@ TEST(RunSequence, LeavesNoKeysAndTheStandardCursor) {
 // Ctrl-Break and Ctrl-C while viewing do not end the program.
 TEST(RunSequence, BreakKeysDoNotEndTheViewer) {
     SimulatedPc pc;
-    KeyboardModel& keys = pc.Keys();
-    keys.Press(KeyControl, 1500 * Ms);
-    keys.Tap(KeyBreak, 1600 * Ms);
-    keys.Tap(KeyC, 1800 * Ms);
-    keys.Release(KeyControl, 1900 * Ms);
+    PressBreakKeys(pc.Keys(), 1500 * Ms);
     RunOutcome outcome = RunViewerUntilEsc(pc, 2500 * Ms);
     ASSERT_TRUE(outcome.Exited) << outcome.Why;
     EXPECT_EQ(EventsOf(pc, TraceKind::BreakIgnored).size(), 2u);
@@ -250,3 +248,121 @@ TEST(RunSequence, SwitchSlowsEveryRowMove) {
 }
 
 }  // namespace
+
+// A document of any length from one row to one segment: the first view
+// shows its first 25 rows (padded ones too), End its last 23, Home its
+// first 23 again, and the run ends as with the project's own.
+TEST(RunSequence, AnyLengthFirstViewEndAndHome) {
+    for (int rows : {1, 24, 26, 409}) {
+        SimulatedPc pc;
+        const std::vector<uint8_t> document = NumberedDocument(rows);
+        LoadDocument(pc, document);
+        pc.RecordFrames(true);
+        pc.Keys().Tap(KeyEnd, 2 * Seconds, 20 * Ms);
+        pc.Keys().Tap(KeyHome, 3 * Seconds, 20 * Ms);
+        RunOutcome outcome = RunViewerUntilEsc(pc, 4 * Seconds);
+        ASSERT_TRUE(outcome.Exited) << rows << ": " << outcome.Why;
+        EXPECT_EQ(pc.ExitCode(), 0);
+        auto page = [&](int64_t at, size_t bytes) {
+            const DisplaySnapshot* frame = FrameShownAt(pc.Frames(), at);
+            return std::vector<uint8_t>(frame->Text.begin() + DocumentPageOffset,
+                                        frame->Text.begin() + DocumentPageOffset + static_cast<long>(bytes));
+        };
+        auto part = [&](size_t from, size_t bytes) {
+            return std::vector<uint8_t>(document.begin() + static_cast<long>(from),
+                                        document.begin() + static_cast<long>(from + bytes));
+        };
+        const size_t last = document.size() - ViewportBytes;
+        EXPECT_EQ(page(1 * Seconds, FullPageBytes), part(0, FullPageBytes)) << rows << " rows: first view";
+        EXPECT_EQ(page(2500 * Ms, ViewportBytes), part(last, ViewportBytes)) << rows << " rows: End";
+        EXPECT_EQ(page(3500 * Ms, ViewportBytes), part(0, ViewportBytes)) << rows << " rows: Home";
+        EXPECT_EQ(page(3500 * Ms, FullPageBytes).back(), document[FullPageBytes - 1]) << "rows 24-25 as first shown";
+    }
+}
+
+// A group's own texts from a texts file: its title on the bar, the line of
+// box characters filling the row to 79 cells, its closing lines on the
+// closing screen with the switch hint after them and the cursor below.
+TEST(RunSequence, OwnTextsOnTheBarAndTheClosingScreen) {
+    ViewerTexts texts = ProjectTexts();
+    std::string fault;
+    ASSERT_TRUE(ReadTextsFile("own.txt",
+                              "title: @X0Ek\xC3\xB6rv viewer\n"
+                              "closing:\n"
+                              "@X0Ak\xC3\xB6rv reader\n"
+                              "\n"
+                              "@X08code@X07@X03: kim\n",
+                              texts, fault))
+        << fault;
+    SimulatedPc pc;
+    LoadDocument(pc, NumberedDocument(60), texts);
+    pc.RecordFrames(true);
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    const DisplaySnapshot* bar = FrameShownAt(pc.Frames(), 1900 * Ms);
+    auto cells = [](const DisplaySnapshot& display, int row, int first, int last) {
+        std::string text;
+        for (int column = first; column <= last; ++column) {
+            text += static_cast<char>(CharacterAt(display, (row - 1) * 160, column));
+        }
+        return text;
+    };
+    EXPECT_EQ(cells(*bar, 2, 1, 16), "\xC0\xC4(k\x94rv viewer)\xC4");
+    EXPECT_EQ(AttributeAt(*bar, 160, 4), 0x0E);
+    EXPECT_EQ(AttributeAt(*bar, 160, 15), 0x08);
+    EXPECT_EQ(cells(*bar, 2, 16, 41), std::string(26, '\xC4')) << "the line fills the row";
+    EXPECT_EQ(cells(*bar, 2, 42, 44), "( [");
+    EXPECT_EQ(cells(*bar, 2, 77, 80), "])\xD9 ");
+    EXPECT_EQ(cells(*bar, 1, 79, 80), "\xBF ");
+    const DisplaySnapshot end = pc.Display();
+    EXPECT_EQ(cells(end, 1, 1, 13), "k\x94rv reader  ");
+    EXPECT_EQ(AttributeAt(end, 0, 1), 0x0A);
+    EXPECT_EQ(cells(end, 2, 1, 80), std::string(80, ' '));
+    EXPECT_EQ(cells(end, 3, 1, 10), "code: kim ");
+    EXPECT_EQ(AttributeAt(end, 320, 5), 0x03) << "a code right after a code is a code";
+    EXPECT_EQ(cells(end, 5, 1, 22), "Tolv_Nfo.Exe /TOLV if ");
+    EXPECT_EQ(pc.CursorRow(), 7);
+    EXPECT_EQ(pc.CursorColumn(), 1);
+}
+
+// A viewer whose carried block asks for 16 background colours switches
+// blink off before the first view, so the monitor shows bit 7 as a bright
+// background all through; the closing screen's mode set gives blink back.
+TEST(RunSequence, BrightBackgroundsWhileViewingAndBlinkBackAtExit) {
+    SimulatedPc pc;
+    std::vector<uint8_t> document = NumberedDocument(40);
+    document[1] = 0xC7;  // row 1, column 1: light grey on bright red
+    LoadDocument(pc, document, ProjectTexts(), true);
+    pc.RecordFrames(true);
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    const std::vector<TraceEvent>& trace = pc.Trace();
+    const auto at = [&](TraceKind kind, uint16_t number, uint16_t value) {
+        return std::find_if(trace.begin(), trace.end(), [&](const TraceEvent& e) {
+                   return e.Kind == kind && e.Number == number && e.Value == value;
+               }) - trace.begin();
+    };
+    const auto blinkOff = at(TraceKind::Interrupt, 0x10, 0x1003);
+    ASSERT_LT(blinkOff, static_cast<long>(trace.size()));
+    EXPECT_EQ(trace[blinkOff].Bx, 0x0000);
+    EXPECT_LT(blinkOff, at(TraceKind::CrtcWrite, CrtcStartAddressHigh, 0x08)) << "before the first view";
+    const DisplaySnapshot* viewing = FrameShownAt(pc.Frames(), 1900 * Ms);
+    ASSERT_NE(viewing, nullptr);
+    EXPECT_FALSE(viewing->Blinks());
+    const ScreenScan scan = ScanOf(*viewing);
+    EXPECT_TRUE(scan[0].BrightBackgrounds);
+    EXPECT_EQ(scan[0].Cells[1], 0xC7);
+    EXPECT_EQ(viewing->Background(0xC7), 0x0C);
+    EXPECT_TRUE(pc.Display().Blinks()) << "blink is back after the closing screen";
+    EXPECT_EQ(pc.AttributeMode(), Mode3AttributeMode);
+}
+
+// The project's own viewer leaves blink as it is.
+TEST(RunSequence, TheProjectsViewerLeavesBlinkAlone) {
+    SimulatedPc pc;
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    for (const TraceEvent& event : EventsOf(pc, TraceKind::Interrupt)) {
+        EXPECT_NE(event.Value, 0x1003);
+    }
+}

@@ -34,6 +34,7 @@ TEST(StatusBar, SlidesOneScanLineAtATimeInRetraces) {
         }
     });
     SetActivePc(&pc);
+    LoadProgram(pc);
     int64_t start = pc.Now();
     RevealStatusBar();
     int64_t revealed = pc.Now();

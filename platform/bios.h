@@ -1,4 +1,5 @@
-// The PC BIOS service functions the viewer calls, each named once. A BIOS
+// The PC BIOS service functions the viewer (and the DOSBox suite's own
+// programs) call, each named once. A BIOS
 // service takes its function number in AH, so each name is the AX value of
 // the call with AL zero; a call that passes something in AL adds it.
 #pragma once
@@ -18,8 +19,21 @@ constexpr uint16_t VideoSetCursorPosition = 0x0200;
 constexpr uint16_t VideoScrollUp = 0x0600;
 // Returns the character (AL) and attribute (AH) under the cursor of page BH.
 constexpr uint16_t VideoReadCell = 0x0800;
-// Returns the video mode in AL, the columns in AH and the page in BH.
+// With BL = 0, makes bit 7 of a text attribute a bright background (16
+// background colours, no blink); with BL = 1, blink (the mode set's state).
+constexpr uint16_t VideoSetBlink = 0x1003;
+// Returns the video mode in AL (bit 7 set: its mode set kept text memory),
+// the columns in AH and the page in BH.
 constexpr uint16_t VideoGetMode = 0x0F00;
+// Character generator. AL = 30h (font information) returns the character
+// height of the font on screen in CX and the text rows minus one in DL,
+// and for BH = 0 the address of the interrupt 1Fh font in ES:BP; a BIOS
+// without it changes none of them.
+constexpr uint16_t VideoCharacterGenerator = 0x1100;
+constexpr uint8_t FontInformation = 0x30;
+// AL = 12h loads the ROM's 8x8 font into block BL and sets the text rows
+// to fit the screen: 50 in mode 3, as MODE CON LINES=50 leaves it.
+constexpr uint8_t LoadRomFont8x8 = 0x12;
 
 // Keyboard service, interrupt 16h.
 // Takes the next keystroke from the buffer, waiting for one; returns its

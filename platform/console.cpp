@@ -1,6 +1,7 @@
 #include "platform/console.h"
 
 #include "platform/bios.h"
+#include "platform/break_hold.h"
 #include "platform/machine.h"
 
 uint8_t CurrentAttribute;
@@ -11,7 +12,9 @@ namespace {
 constexpr uint8_t ScreenColumns = 80;
 constexpr uint8_t ScreenRows = 25;
 constexpr uint8_t TextMode3 = 0x03;
-constexpr uint8_t MonochromeTextMode = 0x07;
+constexpr uint8_t CharacterHeight = 16;
+// What VideoGetMode reports in AL beside the mode number.
+constexpr uint8_t ModeNumberMask = 0x7F;
 
 // Calls the video BIOS with AX (the function in AH) and the other registers
 // given; returns what it leaves in AX.
@@ -21,11 +24,24 @@ uint16_t Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
     return registers.Ax;
 }
 
+// True when the screen is what the viewer draws for, as the BIOS keeps it
+// in its data area and reports it: text mode 3 with 80 columns, and 25 rows
+// of the 16-line font. A BIOS without font information leaves CX at 0.
+bool ScreenIs80x25ColourText() {
+    Registers mode = {VideoGetMode, 0, 0, 0, 0};
+    VideoBios(mode);
+    if ((mode.Ax & ModeNumberMask) != TextMode3 || (mode.Ax >> 8) != ScreenColumns) {
+        return false;
+    }
+    Registers font = {VideoCharacterGenerator | FontInformation, 0, 0, 0, 0};
+    VideoBios(font);
+    return font.Cx == CharacterHeight && (font.Dx & 0xFF) == ScreenRows - 1;
+}
+
 }  // namespace
 
 void StartConsole() {
-    uint8_t mode = static_cast<uint8_t>(Video(VideoGetMode));
-    if (mode > TextMode3 && mode != MonochromeTextMode) {
+    if (!ScreenIs80x25ColourText()) {
         Video(VideoSetMode | TextMode3);
     }
     NormalAttribute = static_cast<uint8_t>((Video(VideoReadCell) >> 8) & 0x7F);
@@ -68,4 +84,9 @@ uint16_t ReadKey() {
 
 void BreakCheckOff() {
     HoldBreak();
+}
+
+void ExitProgram(uint8_t code) {
+    GiveBackBreak();
+    ExitToDos(code);
 }

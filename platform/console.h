@@ -12,9 +12,10 @@ extern uint8_t CurrentAttribute;
 // returns CurrentAttribute to it.
 extern uint8_t NormalAttribute;
 
-// The runtime's own start-up, before the program's first phase: video modes
-// 0 to 3 and 7 are kept, any other is replaced by text mode 3; the attribute
-// of the cell under the cursor, bit 7 cleared, becomes current and normal.
+// The runtime's own start-up, before the program's first phase: the screen
+// is kept only where the BIOS reports 80 x 25 colour text (mode 3) in the
+// 16-line font, and set to text mode 3 otherwise; the attribute of the cell
+// under the cursor, bit 7 cleared, becomes current and normal.
 void StartConsole();
 
 // Fills the whole screen with blanks in CurrentAttribute and puts the cursor
@@ -42,3 +43,7 @@ uint16_t ReadKey();
 // Switches Ctrl-Break checking off: from now on neither Ctrl-Break nor
 // Ctrl-C ends the program.
 void BreakCheckOff();
+
+// Gives back the break handling BreakCheckOff changed, exactly as it was,
+// and ends the program with exit code `code`.
+[[noreturn]] void ExitProgram(uint8_t code);

@@ -6,18 +6,29 @@
 
 namespace {
 
-// The runtime's start-up keeps modes 0 to 3 and 7 and replaces any other
-// with text mode 3; the attribute under the cursor, bit 7 cleared, becomes
-// current and normal.
+// The runtime's start-up keeps the screen only where the BIOS reports 80 x
+// 25 colour text in the 16-line font and sets text mode 3 otherwise; the
+// attribute under the cursor, bit 7 cleared, becomes current and normal.
 TEST(Console, StartUpModeAndAttribute) {
     struct Case {
+        const char* Screen;
         uint8_t Mode;
+        uint16_t FontLoad;
         bool SetsMode3;
+        uint16_t ThenFontLoad = 0;
     };
-    for (Case c : {Case{0, false}, Case{1, false}, Case{2, false}, Case{3, false}, Case{7, false},
-                   Case{4, true}, Case{6, true}, Case{0x13, true}}) {
+    for (Case c : {Case{"80 x 25", 3, 0, false}, Case{"80 x 25, memory kept", 0x83, 0, false},
+                   Case{"80 x 25 after 50 rows", 3, 0x1112, false, 0x1114},
+                   Case{"8 x 8 font in 16-line rows", 3, 0x1102, false}, Case{"80 x 50", 3, 0x1112, true},
+                   Case{"80 x 28", 3, 0x1111, true}, Case{"40 x 25", 0, 0, true}, Case{"40 x 25 colour", 1, 0, true},
+                   Case{"80 x 25 grey", 2, 0, true}, Case{"monochrome", 7, 0, true}, Case{"mode 4", 4, 0, true},
+                   Case{"mode 6", 6, 0, true}, Case{"mode 13h", 0x13, 0, true}}) {
         SimulatedPc pc;
-        pc.SetStartMode(c.Mode);
+        pc.SetStartMode(c.Mode, c.FontLoad);
+        if (c.ThenFontLoad) {
+            Registers font = {c.ThenFontLoad, 0, 0, 0, 0};
+            pc.VideoBios(font);
+        }
         pc.SetCursor(10, 5);
         pc.SetCell((5 - 1) * 160 + (10 - 1) * 2, 'A', 0x9E);
         SetActivePc(&pc);
@@ -28,11 +39,12 @@ TEST(Console, StartUpModeAndAttribute) {
         for (const TraceEvent& e : EventsOf(pc, TraceKind::Interrupt)) {
             setMode |= e.Number == 0x10 && e.Value == 0x0003;
         }
-        EXPECT_EQ(setMode, c.SetsMode3) << "mode " << int(c.Mode);
+        EXPECT_EQ(setMode, c.SetsMode3) << c.Screen;
+        EXPECT_EQ(pc.VideoMode(), c.SetsMode3 ? 3 : c.Mode & 0x7F) << c.Screen;
         // After a mode set the cursor is home on a blank in 07h.
         uint8_t want = c.SetsMode3 ? 0x07 : 0x1E;
-        EXPECT_EQ(CurrentAttribute, want) << "mode " << int(c.Mode);
-        EXPECT_EQ(NormalAttribute, want) << "mode " << int(c.Mode);
+        EXPECT_EQ(CurrentAttribute, want) << c.Screen;
+        EXPECT_EQ(NormalAttribute, want) << c.Screen;
     }
 }
 

@@ -35,13 +35,12 @@ void PortOut(uint16_t port, uint8_t value);
 void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
 
 // Copies `count` bytes of the carried document, from its byte `offset` on,
-// to `destination` in program memory, as one block move. The caller keeps
-// offset + count within the document. Called by the viewport.
+// to `destination` in program memory, in one block move; the caller keeps
+// offset + count within the document (DocumentBytes).
 void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count);
 
-// The carried block that the viewer file carries for this viewer (its
-// layout is in control/carried_block.h), in program memory; the same bytes
-// for the whole run. Read by the run sequence and the decoration.
+// The carried block of this viewer file (layout in control/carried_block.h)
+// in program memory: the same bytes for the whole run, never written.
 const uint8_t* CarriedBlock();
 
 // Raises the BIOS video service, interrupt 10h, with `registers` (the
@@ -65,11 +64,28 @@ void Multiplex(Registers& registers);
 // unchanged for the whole run.
 const uint8_t* CommandTail();
 
-// From this call until ExitToDos, Ctrl-Break and Ctrl-C neither end the
-// program nor show anything: DOS break checking is off and the break
-// vectors (1Bh, 23h) point at handlers that do nothing. Called at most once.
-void HoldBreak();
+// Raises DOS, interrupt 21h, with `registers` (the service in AH), for the
+// services whose arguments and results all fit the general registers (33h,
+// break checking); returns with them as DOS leaves them.
+void DosCall(Registers& registers);
 
-// Gives back what HoldBreak changed, if it ran, and ends the program with
-// exit code `code`.
-void ExitToDos(uint8_t code);
+// A real-mode address, as an interrupt vector holds it.
+struct FarPointer {
+    uint16_t Offset;
+    uint16_t Segment;
+};
+
+// The handler interrupt `vector` leads to now (DOS service 35h).
+FarPointer GetVector(uint8_t vector);
+
+// Makes interrupt `vector` lead to `handler` from now on (DOS service 25h).
+void SetVector(uint8_t vector, FarPointer handler);
+
+// The address of a handler of the program's own that returns at once,
+// valid for the whole run, for interrupts that must do nothing.
+FarPointer IgnoringHandler();
+
+// Ends the program with exit code `code` (DOS service 4Ch); never returns.
+// DOS itself gives back interrupts 22h to 24h as the program's PSP kept
+// them at its start, and nothing else.
+[[noreturn]] void ExitToDos(uint8_t code);

@@ -31,6 +31,8 @@ constexpr uint8_t VerticalRetraceBit = 0x08;
 // Overflow bit 4 holds Line Compare bit 8; Maximum Scan Line bit 6 holds bit 9.
 constexpr uint8_t OverflowLineCompare8 = 0x10;
 constexpr uint8_t MaximumScanLineLineCompare9 = 0x40;
+// Maximum Scan Line bits 0 to 4: the character height, minus one.
+constexpr uint8_t MaximumScanLineHeight = 0x1F;
 
 // Reads CRT controller register `index`; leaves the index port selecting it.
 uint8_t CrtcRead(uint8_t index);

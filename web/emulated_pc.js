@@ -11,30 +11,38 @@
 // eslint-disable-next-line no-unused-vars
 const EmulatedPc = (() => {
     // ------------------------------------------------------------ runtime
-    // The runtime's own loader fetches wdosbox.js twice (once to run it in
-    // the page, which the worker backend never uses, and once for the
-    // worker). The page hands it its compiled WebAssembly instead, so that
-    // the worker's copy is the only one. The module is compiled once and
-    // serves every machine the page starts.
-    let compiledDosbox = null;
+    // The runtime's own loader fetches the emulator's script twice (once to
+    // run it in the page, which the worker backend never uses, and once for
+    // the worker). The page hands it the compiled WebAssembly instead, so
+    // that the worker's copy is the only one. Each emulator is compiled
+    // once and serves every machine the page starts.
+    const Engines = {
+        dosbox: { wasm: "wdosbox.wasm", startWorker: (files) => emulators.dosboxWorker(files) },
+        dosboxx: { wasm: "wdosbox-x.wasm", startWorker: (files) => emulators.dosboxXWorker(files) },
+    };
+    const compiled = {};
+
+    function compile(engine) {
+        if (compiled[engine] === undefined) {
+            compiled[engine] = WebAssembly.compileStreaming(fetch(emulators.pathPrefix + Engines[engine].wasm))
+                .then((wasmModule) => ({ wasmModule }));
+            compiled[engine].catch(() => { delete compiled[engine]; });
+        }
+        return compiled[engine];
+    }
 
     function useOwnFolder() {
         emulators.pathPrefix = new URL(".", document.baseURI).href;
         emulators.wasmModulesPromise = Promise.resolve({
-            dosbox() {
-                if (compiledDosbox === null) {
-                    compiledDosbox = WebAssembly.compileStreaming(fetch(emulators.pathPrefix + "wdosbox.wasm"))
-                        .then((wasmModule) => ({ wasmModule }));
-                    compiledDosbox.catch(() => { compiledDosbox = null; });
-                }
-                return compiledDosbox;
-            },
+            dosbox: () => compile("dosbox"),
+            dosboxx: () => compile("dosboxx"),
         });
     }
 
-    // Compiling DOSBox may start before the program to run is known.
-    function prepare() {
-        return emulators.wasmModules().then((modules) => modules.dosbox());
+    // Compiling the emulator ("dosbox" or "dosboxx") may start before the
+    // program to run is known.
+    function prepare(engine = "dosbox") {
+        return compile(engine);
     }
 
     // ------------------------------------------------------------ keys
@@ -56,7 +64,9 @@ const EmulatedPc = (() => {
     for (let digit = 0; digit <= 9; ++digit) {
         KeyCodes[`Digit${digit}`] = 48 + digit;
     }
-    for (let number = 1; number <= 12; ++number) {
+    // F1 to F10, as the PC keyboard had them; F11 and F12 stay with the
+    // browser (full screen, its tools).
+    for (let number = 1; number <= 10; ++number) {
         KeyCodes[`F${number}`] = 289 + number;
     }
     // The keypad's digit keys: with Num Lock off they act as the grey keys
@@ -84,7 +94,7 @@ const EmulatedPc = (() => {
 
     // Keys typed into the page's own fields and buttons are theirs.
     function belongsToControl(target) {
-        return target instanceof Element && target.closest("input, textarea, select, button") !== null;
+        return target instanceof Element && target.closest("input, textarea, select, button, a, [role=button]") !== null;
     }
 
     // A key press passed on after loading lasts at least this long, so that
@@ -104,12 +114,14 @@ const EmulatedPc = (() => {
 
     // ------------------------------------------------------------ the PC
     // `canvas`: where the screen is drawn (it gets "frame" events, with the
-    // frame's number and time); `onStatus(text, kind)`: what the page should say, kind
+    // frame's number and time); `engine`: the emulator, "dosbox" (the
+    // default) or "dosboxx"; `onStatus(text, kind)`: what the page should say, kind
     // "" (nothing to say), "loading" or "error"; `fit()`: called when the
     // frame size changes.
     class Pc {
-        constructor({ canvas, onStatus, fit }) {
+        constructor({ canvas, engine = "dosbox", onStatus, fit }) {
             this.canvas = canvas;
+            this.engine = engine;
             this.onStatus = onStatus;
             this.fit = fit;
             this.context = canvas.getContext("2d", { alpha: false });
@@ -300,8 +312,8 @@ const EmulatedPc = (() => {
             if (old !== null) {
                 await old.exit();
             }
-            await prepare();
-            const started = await emulators.dosboxWorker(files);
+            await prepare(this.engine);
+            const started = await Engines[this.engine].startWorker(files);
             if (generation !== this.generation) {
                 started.exit();
                 return;

@@ -9,13 +9,16 @@ const char* const CompileUsage =
     "Reads DOCUMENT (document source, plain text, ANSI art, BIN or XBin) and writes the\n"
     "viewer's image of it; without IMAGE.cpp or an export it checks the document.\n"
     "  --exe=FILE       write a DOS viewer for DOCUMENT (needs nothing but this tool)\n"
+    "  --texts=FILE     the viewer's bar title and closing lines, from a UTF-8 texts file\n"
     "  --unpacked       --exe stores the document as it is, not packed (a larger file\n"
     "                   that shows its first view a little sooner)\n"
     "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, bin or xbin\n"
     "                   (otherwise told from its name and content)\n"
     "  --blink=keep     keep attributes with bit 7 set: they blink on the viewer's screen\n"
     "  --blink=fold     clear bit 7: those cells get the dark background\n"
-    "                   (otherwise such an attribute is refused)\n"
+    "  --blink=ice      bit 7 a bright background: the viewer switches the VGA to 16\n"
+    "                   background colours (the default for --exe of a document whose\n"
+    "                   SAUCE record has the iCE flag; otherwise such an attribute is refused)\n"
     "  --strict-lf      ANSI art: LF moves one row down, as ANSI.SYS does, in every file\n"
     "                   (otherwise, in a file with no CR at all, LF starts a new line)\n"
     "  --bin=FILE       export a BIN screen dump with a SAUCE record\n"
@@ -35,6 +38,38 @@ bool Value(std::string_view argument, std::string_view option, std::string& valu
 
 }  // namespace
 
+OptionRead ReadViewerOption(std::string_view argument, CompileOptions& options, std::string& error) {
+    std::string value;
+    if (Value(argument, "--format=", value)) {
+        DocumentFormat format;
+        if (!FormatFromName(value, format)) {
+            error = "--format=" + value + ": the formats are source, text, ansi, bin and xbin";
+            return OptionRead::Refused;
+        }
+        options.Format = format;
+    } else if (Value(argument, "--blink=", value)) {
+        if (value == "keep") {
+            options.Blink = BlinkBit::Keep;
+        } else if (value == "fold") {
+            options.Blink = BlinkBit::Fold;
+        } else if (value == "ice") {
+            options.Blink = BlinkBit::Ice;
+        } else {
+            error = "--blink=" + value + ": expected --blink=keep, --blink=fold or --blink=ice";
+            return OptionRead::Refused;
+        }
+        options.BlinkNamed = true;
+    } else if (Value(argument, "--texts=", options.Texts)) {
+        if (options.Texts.empty()) {
+            error = "--texts=: expected a file name after =";
+            return OptionRead::Refused;
+        }
+    } else {
+        return OptionRead::NotOne;
+    }
+    return OptionRead::Read;
+}
+
 bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& options, std::string& error) {
     options = CompileOptions{};
     std::vector<std::string> positional;
@@ -43,24 +78,9 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
         std::string value;
         if (argument.size() < 2 || argument.substr(0, 2) != "--") {
             positional.emplace_back(argument);
-        } else if (Value(argument, "--format=", value)) {
-            DocumentFormat format;
-            if (!FormatFromName(value, format)) {
-                error = "--format=" + value + ": the formats are source, text, ansi, bin and xbin";
-                return false;
-            }
-            options.Format = format;
-        } else if (Value(argument, "--blink=", value)) {
-            if (value == "keep") {
-                options.Blink = BlinkBit::Keep;
-            } else if (value == "fold") {
-                options.Blink = BlinkBit::Fold;
-            } else {
-                error = "--blink=" + value + ": expected --blink=keep or --blink=fold";
-                return false;
-            }
-        } else if (Value(argument, "--exe=", options.Exe) ||
-                   Value(argument, "--bin=", options.BinExport) ||
+        } else if (const OptionRead read = ReadViewerOption(argument, options, error); read != OptionRead::NotOne) {
+            if (read == OptionRead::Refused) return false;
+        } else if (Value(argument, "--exe=", options.Exe) || Value(argument, "--bin=", options.BinExport) ||
                    Value(argument, "--png=", options.PngExport) ||
                    Value(argument, "--terminal=", options.TerminalExport) ||
                    Value(argument, "--font=", options.Font)) {
@@ -86,6 +106,10 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
         error = positional.empty() ? "no document named" : "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named";
         return false;
     }
+    if (!options.Texts.empty() && options.Exe.empty()) {
+        error = "--texts=" + options.Texts + ": only a viewer carries texts; name it with --exe=FILE";
+        return false;
+    }
     if (options.PlainDocument && options.Exe.empty()) {
         error = "--unpacked: it says how --exe=FILE stores the document, and no --exe is given";
         return false;
@@ -97,7 +121,7 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
     for (const std::string* path : {&options.ImageSource, &options.ImageBytes, &options.Exe, &options.BinExport,
                                     &options.PngExport, &options.TerminalExport}) {
         if (path->empty() || *path == "-") continue;
-        if (*path == options.Document || !outputs.insert(*path).second) {
+        if (*path == options.Document || *path == options.Texts || !outputs.insert(*path).second) {
             error = *path + ": named for two of the files read and written";
             return false;
         }

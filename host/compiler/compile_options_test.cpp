@@ -45,6 +45,10 @@ TEST(CompileOptions, ReadsEveryOption) {
     EXPECT_FALSE(options.ChecksImage()) << "exports alone take any height";
     ASSERT_TRUE(Parse({"--help"}, options, error));
     EXPECT_TRUE(options.Help);
+    ASSERT_TRUE(Parse({"--exe=V.EXE", "--texts=t.txt", "art"}, options, error)) << error;
+    EXPECT_EQ(options.Exe, "V.EXE");
+    EXPECT_EQ(options.Texts, "t.txt");
+    EXPECT_TRUE(options.MakesImage());
     ASSERT_TRUE(Parse({"--blink=keep", "art"}, options, error));
     EXPECT_EQ(options.Blink, BlinkBit::Keep);
     EXPECT_FALSE(options.PlainDocument);
@@ -79,11 +83,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "--unpacked: it says how --exe=FILE stores the document, and no --exe is given"},
         UsageCase{"TooManyNames", {"a", "b", "c", "d"}, "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named"},
         UsageCase{"UnknownFormat", {"--format=pcb", "a"}, "--format=pcb: the formats are source, text, ansi, bin and xbin"},
-        UsageCase{"UnknownBlink", {"--blink=yes", "a"}, "--blink=yes: expected --blink=keep or --blink=fold"},
+        UsageCase{"UnknownBlink", {"--blink=yes", "a"}, "--blink=yes: expected --blink=keep, --blink=fold or --blink=ice"},
         UsageCase{"EmptyFileName", {"--png=", "a"}, "--png=: expected a file name after ="},
         UsageCase{"UnknownOption", {"--colour", "a"}, "--colour: no such option"},
         UsageCase{"SameFileTwice", {"a", "b.cpp", "--png=b.cpp"}, "b.cpp: named for two of the files read and written"},
-        UsageCase{"OverwritingTheDocument", {"a.ans", "a.ans"}, "a.ans: named for two of the files read and written"}),
+        UsageCase{"OverwritingTheDocument", {"a.ans", "a.ans"}, "a.ans: named for two of the files read and written"},
+        UsageCase{"TextsWithoutAViewer", {"--texts=t.txt", "a"}, "--texts=t.txt: only a viewer carries texts; name it with --exe=FILE"},
+        UsageCase{"OverwritingTheTexts", {"--texts=t.txt", "--exe=t.txt", "a"}, "t.txt: named for two of the files read and written"}),
     [](const testing::TestParamInfo<UsageCase>& info) { return info.param.Name; });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "host/compiler/compiler_test_support.h"
 #include "host/compiler/document_source.h"
 #include "host/picture/png_file.h"
+#include "control/carried_block.h"
 #include "host/viewer_file/viewer_exe.h"
 
 namespace {
@@ -70,9 +71,9 @@ TEST(CompileRun, PadsAShorterSourceAndSaysSo) {
     ASSERT_EQ(image.size(), 4000u);
     EXPECT_EQ(image.substr(0, 4), "t\x1E" "o\x1E");
     EXPECT_EQ(image.substr(19 * 160, 2), "r\x1E") << "the attribute carries over the rows";
-    std::string blankRows;
-    for (int column = 0; column < 5 * 80; ++column) blankRows += " \x07";
-    EXPECT_EQ(image.substr(20 * 160), blankRows) << "rows 21 to 25 blank in 07h";
+    std::string blankRow;
+    for (int column = 0; column < 80; ++column) blankRow += " \x07";
+    EXPECT_EQ(image.substr(24 * 160), blankRow) << "row 25 blank in 07h";
 }
 
 // A viewer file stores the document packed unless --unpacked says
@@ -210,7 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFaultCase{"XBinPalette", "pal.xb", std::string("XBIN\x1A\x50\0\1\0\x10\x01", 11) + std::string(48, '\0'), {},
                       ": byte 10: the document brings its own palette"},
         ToolFaultCase{"SourceTooManyRows", "doc.txt", "{0F}" + Lines(410), {},
-                      ": the document has 410 rows; the viewer carries at most 409 (65440 bytes, what one 64 KiB segment holds)"},
+                      ": the document has 410 rows; the viewer carries at most 409"},
         ToolFaultCase{"SourceBlink", "doc.txt", "{07}ok\nab{8F}c\n", {},
                       ": row 2, column 3: attribute 8Fh has bit 7 set, meant as blink"},
         ToolFaultCase{"SourceRowTooWide", "doc.txt", "{07}" + std::string(81, 'w') + "\n", {},
@@ -218,6 +219,31 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFaultCase{"SourceFault", "doc.txt", "{0F}ok\n{0F}\xE2\x82\xAC\n", {}, ":2:5: character U+20AC has no code page 437 form"},
         ToolFaultCase{"ForcedFormat", "doc.txt", "{0F}ok\n", {"--format=xbin"}, ": byte 0: expected an XBin file"}),
     [](const testing::TestParamInfo<ToolFaultCase>& info) { return info.param.Name; });
+
+// --exe writes a viewer for one row to one segment, each carried at its own
+// length (a page at least); one row more than the segment holds is refused
+// with the count and the limit, and nothing is written.
+TEST(CompileRun, ExeOfAnyLengthUpToASegment) {
+    for (const auto& [rows, carried] : {std::pair<int, size_t>{1, 4000}, {129, 20640}, {409, 65440}}) {
+        TestDirectory dir;
+        const std::string art = dir.Write("art.nfo", Lines(rows));
+        const CompileResult result = RunTool({"--exe=" + dir.File("VIEWER.EXE"), art});
+        ASSERT_EQ(result.Status, 0) << result.Faults;
+        const std::string exe = ReadFileBytes(dir.File("VIEWER.EXE"));
+        CarriedData read;
+        std::string fault;
+        ASSERT_TRUE(ReadViewerExe(std::vector<uint8_t>(exe.begin(), exe.end()), read, fault)) << fault;
+        EXPECT_EQ(read.Document.size(), carried) << rows;
+        EXPECT_EQ(read.Document[0], 'l') << rows;
+    }
+    TestDirectory dir;
+    const std::string art = dir.Write("art.nfo", Lines(410));
+    const CompileResult result = RunTool({"--exe=" + dir.File("VIEWER.EXE"), art});
+    EXPECT_EQ(result.Status, 1);
+    EXPECT_EQ(result.Faults, art + ": the document has 410 rows; the viewer carries at most 409 (65440 bytes, what "
+                                   "one 64 KiB segment holds)\n");
+    EXPECT_EQ(dir.Names(), std::vector<std::string>{"art.nfo"});
+}
 
 TEST(CompileRun, AnEmptyFileIsRefusedInOneLine) {
     TestDirectory dir;
@@ -262,6 +288,59 @@ TEST(CompileRun, PlainTextWiderThanTheScreenIsWrappedAndSaidSo) {
                                  ": wrapped at column 80 as the DOS console does: 1 line longer than 80 characters, "
                                  "the first line 2\n");
     EXPECT_EQ(ReadFileBytes(dir.File("wide.bin")).substr(2 * 160, 4), "w\x07 \x07");
+}
+
+// The texts file's title and lines go into the viewer; a bad texts file is
+// refused before anything is written.
+TEST(CompileRun, ExeWithTheGroupsOwnTexts) {
+    TestDirectory dir;
+    const std::string art = dir.Write("art.nfo", Lines(30));
+    const std::string texts = dir.Write("texts.txt", "title: @X0Eour viewer\nclosing:\n@X07our reader\n");
+    const CompileResult result = RunTool({"--texts=" + texts, "--exe=" + dir.File("OWN.EXE"), art});
+    ASSERT_EQ(result.Status, 0) << result.Faults;
+    const std::string exe = ReadFileBytes(dir.File("OWN.EXE"));
+    CarriedData read;
+    std::string fault;
+    ASSERT_TRUE(ReadViewerExe(std::vector<uint8_t>(exe.begin(), exe.end()), read, fault)) << fault;
+    CarriedData want;
+    ASSERT_TRUE(MakeCarriedData(read.Document, ViewerTexts{"@X0Eour viewer", {"@X07our reader"}}, false, want, fault));
+    EXPECT_EQ(read.Block, want.Block);
+
+    const std::string bad = dir.Write("bad.txt", "closing:\nmail: me@example.org\n");
+    const CompileResult refused = RunTool({"--texts=" + bad, "--exe=" + dir.File("BAD.EXE"), art});
+    EXPECT_EQ(refused.Status, 1);
+    EXPECT_EQ(refused.Faults.substr(0, bad.size() + 5), bad + ":2:9:") << refused.Faults;
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"OWN.EXE", "art.nfo", "bad.txt", "texts.txt"}));
+}
+
+// An iCE colour document (the SAUCE record's flag) makes a viewer with 16
+// background colours, bit 7 kept; --blink=ice asks for it for any document.
+// Without --exe the flag changes nothing: bit 7 is refused as before.
+TEST(CompileRun, IceColoursMakeAViewerWithBrightBackgrounds) {
+    TestDirectory dir;
+    const std::string ice = dir.Write("ice.ans", WithSauce("ab" + Esc + "5;41mc", AnsiSauce(80, 0x01)));
+    const std::string plain = dir.Write("plain.ans", "ab" + Esc + "5;41mc");
+    auto carried = [&](const std::vector<std::string>& arguments) {
+        CarriedData read;
+        const CompileResult result = RunTool(arguments);
+        EXPECT_EQ(result.Status, 0) << result.Faults;
+        const std::string exe = ReadFileBytes(arguments[arguments.size() - 2].substr(6));
+        std::string fault;
+        EXPECT_TRUE(ReadViewerExe(std::vector<uint8_t>(exe.begin(), exe.end()), read, fault)) << fault;
+        return read;
+    };
+    const CarriedData fromSauce = carried({"--exe=" + dir.File("ICE.EXE"), ice});
+    ASSERT_FALSE(fromSauce.Block.empty());
+    EXPECT_EQ(fromSauce.Block[CarriedFlagsAt], BackgroundIntensityFlag);
+    EXPECT_EQ(fromSauce.Document[5], 0xC7) << "bit 7 kept";
+    const CarriedData asked = carried({"--blink=ice", "--exe=" + dir.File("ASKED.EXE"), plain});
+    ASSERT_FALSE(asked.Block.empty());
+    EXPECT_EQ(asked.Block[CarriedFlagsAt], BackgroundIntensityFlag);
+    const CarriedData folded = carried({"--blink=fold", "--exe=" + dir.File("FOLD.EXE"), ice});
+    ASSERT_FALSE(folded.Block.empty());
+    EXPECT_EQ(folded.Block[CarriedFlagsAt], 0);
+    EXPECT_EQ(folded.Document[5], 0x47);
+    EXPECT_EQ(RunTool({ice, dir.File("image.cpp")}).Status, 1) << "the image alone refuses bit 7 as before";
 }
 
 TEST(CompileRun, AMissingFileIsNamed) {

@@ -11,7 +11,7 @@ constexpr int ScreenRows = ScreenScanLines / GlyphHeight;  // 25 rows to a scree
 
 // The renderer draws one screen of 25 rows; the document is drawn one
 // screen at a time, and the screens stacked.
-std::vector<uint8_t> RenderDocument(const CellGrid& cells, const Font8x16& font) {
+std::vector<uint8_t> RenderDocument(const CellGrid& cells, const Font8x16& font, bool brightBackgrounds) {
     const size_t lineBytes = static_cast<size_t>(ScreenWidth) * 3;
     std::vector<uint8_t> rgb(static_cast<size_t>(cells.Rows()) * GlyphHeight * lineBytes);
     ScreenScan screen;
@@ -20,6 +20,7 @@ std::vector<uint8_t> RenderDocument(const CellGrid& cells, const Font8x16& font)
             ScanLineCells& scan = screen[line];
             const int row = first + line / GlyphHeight;
             scan.GlyphRow = static_cast<uint8_t>(line % GlyphHeight);
+            scan.BrightBackgrounds = brightBackgrounds;
             for (int column = 0; column < ScreenColumns; ++column) {
                 const Cell cell = cells.At(row, column);
                 scan.Cells[column * 2] = cell.Character;

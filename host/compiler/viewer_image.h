@@ -19,6 +19,7 @@ enum class BlinkBit {
     Refuse,  // a fault naming the first such cell
     Keep,    // kept: it blinks on the viewer's screen
     Fold,    // cleared: the cell keeps its dark background and does not blink
+    Ice,     // kept as a bright background: the viewer switches blink off
 };
 
 // Clears bit 7 of every attribute; returns how many cells had it.

@@ -11,6 +11,7 @@ ScreenScan ScanOf(const DisplaySnapshot& display) {
             scan[line].Cells[i] = display.Text[(map[line].RowOffset + i) % TextMemoryBytes];
         }
         scan[line].GlyphRow = map[line].GlyphRow;
+        scan[line].BrightBackgrounds = !display.Blinks();
     }
     return scan;
 }

@@ -13,7 +13,7 @@ std::vector<uint8_t> RenderScreen(const ScreenScan& screen, const Font8x16& font
             const uint8_t character = line.Cells[column * 2];
             const uint8_t attribute = line.Cells[column * 2 + 1];
             const uint32_t foreground = VgaPalette[attribute & 0x0F];
-            const uint32_t background = VgaPalette[(attribute >> 4) & 0x07];
+            const uint32_t background = VgaPalette[line.BrightBackgrounds ? attribute >> 4 : (attribute >> 4) & 0x07];
             const uint8_t bits =
                 line.GlyphRow < GlyphHeight ? font.Glyphs[character][line.GlyphRow] : 0;
             for (int x = 0; x < GlyphWidth; ++x) {

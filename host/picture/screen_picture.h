@@ -21,6 +21,9 @@ constexpr int ScreenHeight = ScreenScanLines;            // 400 pixels
 struct ScanLineCells {
     std::array<uint8_t, ScreenColumns * 2> Cells;
     uint8_t GlyphRow;
+    // Bit 7 of an attribute a bright background (16 background colours)
+    // rather than blink, which is drawn in the dark background.
+    bool BrightBackgrounds = false;
 };
 using ScreenScan = std::array<ScanLineCells, ScreenScanLines>;
 

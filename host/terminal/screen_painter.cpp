@@ -45,9 +45,10 @@ int Foreground(const TextCell& cell) {
     return cell.Attribute & 0x0F;
 }
 
-// Bit 7 is blinking, not background intensity, in the text modes.
+// Bit 7 is blinking, drawn in the dark background, unless the VGA has it
+// a bright background.
 int Background(const TextCell& cell) {
-    return (cell.Attribute >> 4) & 0x07;
+    return cell.BrightBackground ? cell.Attribute >> 4 : (cell.Attribute >> 4) & 0x07;
 }
 
 }  // namespace

@@ -150,6 +150,24 @@ TEST(Repaint, OneChangedCellIsThatCell) {
     EXPECT_EQ(bytes, "\x1b[5;11H\x1b[93;44m#");
 }
 
+// With blink switched off, bit 7 of a cell's attribute is a bright
+// background; with it on, the cell shows its dark background.
+TEST(Repaint, BrightBackgroundWhereBlinkIsOff) {
+    ScreenPainter painter(ColourDepth::Basic16);
+    painter.Reset(0, 0);
+    std::string bytes;
+    painter.Paint(Lines(1), bytes);
+    TextScreen changed = Lines(1);
+    changed[4][10] = TextCell{'#', 0xCE};
+    bytes.clear();
+    painter.Paint(changed, bytes);
+    EXPECT_EQ(bytes, "\x1b[5;11H\x1b[93;41m#");
+    changed[4][10].BrightBackground = true;
+    bytes.clear();
+    painter.Paint(changed, bytes);
+    EXPECT_EQ(bytes, "\x1b[5;11H\x1b[101m#");
+}
+
 // A blank cell needs only its background, a full block only its
 // foreground: neither sets the other.
 TEST(Repaint, ColoursOnlyWhereTheyShow) {

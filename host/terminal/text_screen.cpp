@@ -29,11 +29,15 @@ TextLine LineAt(const std::vector<uint8_t>& text, int offset) {
     return line;
 }
 
-TextScreen ComposeScreen(const std::array<uint8_t, CrtcRegisterCount>& crtc, const std::vector<uint8_t>& text) {
+TextScreen ComposeScreen(const std::array<uint8_t, CrtcRegisterCount>& crtc, const std::vector<uint8_t>& text,
+                         bool blinks) {
     ScanLineMap map = MapScanLines(crtc);
     TextScreen screen;
     for (int row = 0; row < TextRows; ++row) {
         screen[row] = LineAt(text, RowShownOn(map, row));
+        for (TextCell& cell : screen[row]) {
+            cell.BrightBackground = !blinks && (cell.Attribute & 0x80) != 0;
+        }
     }
     return screen;
 }

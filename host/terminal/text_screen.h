@@ -17,8 +17,11 @@ constexpr int ScanLinesPerRow = 16;
 struct TextCell {
     uint8_t Character = ' ';
     uint8_t Attribute = 0x07;
+    // Bit 7 of the attribute is a bright background (blink switched off).
+    bool BrightBackground = false;
     bool operator==(const TextCell& other) const {
-        return Character == other.Character && Attribute == other.Attribute;
+        return Character == other.Character && Attribute == other.Attribute &&
+               BrightBackground == other.BrightBackground;
     }
     bool operator!=(const TextCell& other) const { return !(*this == other); }
 };
@@ -31,8 +34,10 @@ using TextScreen = std::array<TextLine, TextRows>;
 // drawn on most of them (the upper one when two draw eight each).
 int RowShownOn(const ScanLineMap& map, int row);
 
-// The screen that the CRT controller state `crtc` shows from `text`.
-TextScreen ComposeScreen(const std::array<uint8_t, CrtcRegisterCount>& crtc, const std::vector<uint8_t>& text);
+// The screen that the CRT controller state `crtc` shows from `text`; with
+// `blinks` false, bit 7 of an attribute is a bright background.
+TextScreen ComposeScreen(const std::array<uint8_t, CrtcRegisterCount>& crtc, const std::vector<uint8_t>& text,
+                         bool blinks = true);
 
 // The 80 cells of the text row at `offset` in `text`.
 TextLine LineAt(const std::vector<uint8_t>& text, int offset);

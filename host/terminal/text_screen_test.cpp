@@ -42,6 +42,18 @@ TEST(ComposeScreen, WithoutSplitShowsTheRowsFromTheDisplayStart) {
     }
 }
 
+// With blink off, a cell whose attribute has bit 7 shows a bright
+// background; the others, and every cell with blink on, do not.
+TEST(ComposeScreen, BitSevenIsABrightBackgroundOnlyWithBlinkOff) {
+    Display display;
+    display.Text[0x1000 + 1] = 0xC7;
+    for (bool blinks : {true, false}) {
+        TextScreen screen = ComposeScreen(display.Crtc, display.Text, blinks);
+        EXPECT_EQ(screen[0][0].BrightBackground, !blinks);
+        EXPECT_FALSE(screen[0][1].BrightBackground);
+    }
+}
+
 struct SplitCase {
     int LineCompare;
     int Row24;  // text row shown on terminal rows 24 and 25

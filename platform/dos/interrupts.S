@@ -33,8 +33,8 @@ _Z9MultiplexR9Registers:
     int $0x2F
     jmp StoreRegisters
 
-    .globl DosCall
-DosCall:
+    .globl _Z7DosCallR9Registers
+_Z7DosCallR9Registers:
     call LoadRegisters
     int $0x21
     jmp StoreRegisters

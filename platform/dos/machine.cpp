@@ -5,8 +5,6 @@
 #include "platform/machine.h"
 
 extern "C" {
-// Raises DOS interrupt 21h with the given registers (interrupts.S).
-void DosCall(Registers* registers);
 // Ctrl-Break and Ctrl-C land here while the break is held (startup.S).
 void BreakIgnored();
 // Both set by the start-up code before it clears the uninitialised data,
@@ -25,54 +23,10 @@ constexpr uint16_t TextSegment = 0xB800;
 // DOS services of interrupt 21h, by their AX value with AL zero.
 // Sets interrupt vector AL to DS:DX.
 constexpr uint16_t DosSetVector = 0x2500;
-// Ctrl-Break checking: AL = 00h returns the state in DL, AL = 01h sets it
-// from DL (0 off, 1 on).
-constexpr uint16_t DosBreakChecking = 0x3300;
-constexpr uint8_t GetState = 0x00;
-constexpr uint8_t SetState = 0x01;
 // Returns interrupt vector AL in ES:BX.
 constexpr uint16_t DosGetVector = 0x3500;
 // Ends the program with exit code AL.
 constexpr uint16_t DosExit = 0x4C00;
-
-// Interrupt 1Bh (BIOS Ctrl-Break) and 23h (DOS Ctrl-C).
-constexpr uint8_t BreakVectors[2] = {0x1B, 0x23};
-
-struct FarPointer {
-    uint16_t Offset;
-    uint16_t Segment;
-};
-
-// What HoldBreak changed, for ExitToDos to give back; BreakHeld says
-// whether there is anything to give back.
-bool BreakHeld;
-FarPointer SavedVectors[2];
-uint8_t SavedBreakChecking;
-
-// Calls DOS with AX and DX; returns what it leaves in DX.
-uint16_t Dos(uint16_t ax, uint16_t dx = 0) {
-    Registers registers = {ax, 0, 0, dx, 0};
-    DosCall(&registers);
-    return registers.Dx;
-}
-
-// The far pointer interrupt vector `vector` holds, read through DOS.
-FarPointer GetVector(uint8_t vector) {
-    FarPointer pointer;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %%cx\n\tpopw %%es"
-                 : "=b"(pointer.Offset), "=c"(pointer.Segment)
-                 : "a"(static_cast<uint16_t>(DosGetVector | vector))
-                 : "memory", "cc");
-    return pointer;
-}
-
-// Points interrupt vector `vector` at `pointer` through DOS.
-void SetVector(uint8_t vector, FarPointer pointer) {
-    asm volatile("pushw %%ds\n\tmovw %%cx, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 :
-                 : "a"(static_cast<uint16_t>(DosSetVector | vector)), "d"(pointer.Offset), "c"(pointer.Segment)
-                 : "memory", "cc");
-}
 
 }  // namespace
 
@@ -115,25 +69,34 @@ const uint8_t* CommandTail() {
     return DosCommandTail;
 }
 
-void HoldBreak() {
+// ES:BX carries the handler back, so this is written here and not through
+// the register block of DosCall.
+FarPointer GetVector(uint8_t vector) {
+    FarPointer pointer;
+    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %%cx\n\tpopw %%es"
+                 : "=b"(pointer.Offset), "=c"(pointer.Segment)
+                 : "a"(static_cast<uint16_t>(DosGetVector | vector))
+                 : "memory", "cc");
+    return pointer;
+}
+
+// DS:DX carries the handler, so this is written here and not through the
+// register block of DosCall.
+void SetVector(uint8_t vector, FarPointer handler) {
+    asm volatile("pushw %%ds\n\tmovw %%cx, %%ds\n\tint $0x21\n\tpopw %%ds"
+                 :
+                 : "a"(static_cast<uint16_t>(DosSetVector | vector)), "d"(handler.Offset), "c"(handler.Segment)
+                 : "memory", "cc");
+}
+
+FarPointer IgnoringHandler() {
     uint16_t codeSegment;
     asm("movw %%cs, %0" : "=r"(codeSegment));
-    FarPointer ignored = {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&BreakIgnored)), codeSegment};
-    for (int i = 0; i < 2; ++i) {
-        SavedVectors[i] = GetVector(BreakVectors[i]);
-        SetVector(BreakVectors[i], ignored);
-    }
-    SavedBreakChecking = static_cast<uint8_t>(Dos(DosBreakChecking | GetState));
-    Dos(DosBreakChecking | SetState, 0);
-    BreakHeld = true;
+    return {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&BreakIgnored)), codeSegment};
 }
 
 void ExitToDos(uint8_t code) {
-    if (BreakHeld) {
-        Dos(DosBreakChecking | SetState, SavedBreakChecking);
-        for (int i = 0; i < 2; ++i) {
-            SetVector(BreakVectors[i], SavedVectors[i]);
-        }
-    }
-    Dos(static_cast<uint16_t>(DosExit | code));
+    Registers registers = {static_cast<uint16_t>(DosExit | code), 0, 0, 0, 0};
+    DosCall(registers);
+    __builtin_unreachable();
 }

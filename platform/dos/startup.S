@@ -5,13 +5,13 @@
 // image (at ImageParagraphs); they belong above the uninitialised data and
 // the stack (at CarriedParagraph), which share the image's 64 KiB segment
 // at fixed addresses. The header's stack lies at the top of the memory DOS
-// gives, above everything loaded and above every destination, so that an
-// interrupt during the start-up touches nothing of it. The move is
+// gives, above everything loaded, so that the processor check and any
+// interrupt before the move touch none of the loaded bytes. The move is
 // backwards, highest bytes first, since every destination lies above its
-// source, in chunks of 32 KiB that each fit one segment; interrupts are off
-// while it runs, as the moved bytes overwrite the header's stack at the
-// end. Then CS = DS = ES = SS, with the program's own stack below the
-// carried block.
+// source, in chunks of 32 KiB that each fit one segment; it runs with
+// interrupts off and no stack in use, as its first destinations may cover
+// the header's stack. Then CS = DS = ES = SS, with the program's own stack
+// below the carried block.
 //
 // A document stored packed is then unpacked in place (see
 // document/cell_unpacker.h): moved to the top of its place and unpacked

@@ -7,3 +7,5 @@
 
 extern const uint16_t DocumentImageBytes;
 extern const uint8_t DocumentImage[];
+// The viewer shows bit 7 of an attribute as a bright background.
+extern const bool DocumentImageBrightBackgrounds;

@@ -44,8 +44,20 @@ const uint8_t* CommandTail() {
     return ActivePc().CommandTail();
 }
 
-void HoldBreak() {
-    ActivePc().HoldBreak();
+void DosCall(Registers& registers) {
+    ActivePc().DosCall(registers);
+}
+
+FarPointer GetVector(uint8_t vector) {
+    return ActivePc().GetVector(vector);
+}
+
+void SetVector(uint8_t vector, FarPointer handler) {
+    ActivePc().SetVector(vector, handler);
+}
+
+FarPointer IgnoringHandler() {
+    return ProgramIgnoringHandler;
 }
 
 void ExitToDos(uint8_t code) {

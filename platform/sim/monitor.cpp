@@ -4,16 +4,10 @@
 
 #include "platform/vga.h"
 
-namespace {
-
-constexpr uint8_t MaximumScanLineMask = 0x1F;
-
-}  // namespace
-
 ScanLineMap MapScanLines(const std::array<uint8_t, CrtcRegisterCount>& crtc) {
     int start = DisplayStartOf(crtc) * 2;
     int lineCompare = LineCompareOf(crtc);
-    int glyphHeight = (crtc[CrtcMaximumScanLine] & MaximumScanLineMask) + 1;
+    int glyphHeight = (crtc[CrtcMaximumScanLine] & MaximumScanLineHeight) + 1;
     int rowBytes = crtc[CrtcOffset] * 4;  // the Offset register holds words per row / 2
     ScanLineMap map{};
     for (int line = 0; line < DisplayedLines; ++line) {

@@ -7,14 +7,15 @@
 #include "control/navigation.h"
 #include "document/viewport.h"
 #include "host/viewer_file/carried_block_writer.h"
+#include "platform/break_hold.h"
 #include "platform/console.h"
 #include "platform/sim/built_document.h"
 
 CarriedData BuiltCarriedData() {
     CarriedData carried;
     std::string fault;
-    MakeCarriedData(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes), ProjectTexts(), false,
-                    carried, fault);
+    MakeCarriedData(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes), ProjectTexts(),
+                    DocumentImageBrightBackgrounds, carried, fault);
     return carried;
 }
 
@@ -26,6 +27,7 @@ void ResetProgramState() {
     SlowScroll = false;
     CurrentAttribute = 0;
     NormalAttribute = 0;
+    HeldBreak = {};
 }
 
 void LoadProgram(SimulatedPc& pc) {
@@ -37,11 +39,18 @@ void LoadProgram(SimulatedPc& pc) {
 }
 
 RunOutcome RunProgram(SimulatedPc& pc) {
+    return RunProgram(pc, ProgramEntry);
+}
+
+RunOutcome RunProgram(SimulatedPc& pc, void (*entry)()) {
     RunOutcome outcome;
     SetActivePc(&pc);
     LoadProgram(pc);
+    pc.StartProgram();
     try {
-        ProgramEntry();
+        entry();
+        outcome.Why = "the program returned from its entry point without ending through ExitToDos";
+    } catch (const ProgramExit&) {
     } catch (const SimulationTimeLimit& limit) {
         outcome.TimedOut = true;
         outcome.Why = limit.what();

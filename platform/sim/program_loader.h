@@ -17,8 +17,12 @@ struct RunOutcome {
 };
 
 // Runs the program on `pc` until it exits, is ended, or runs past the
-// time limit set on `pc`.
+// time limit set on `pc`. A program that returns from its entry point has
+// not ended through ExitToDos and does not count as exited.
 RunOutcome RunProgram(SimulatedPc& pc);
+
+// The same with another entry point in the viewer's place.
+RunOutcome RunProgram(SimulatedPc& pc, void (*entry)());
 
 // Zeroes the program's variables, as the DOS start-up does with its
 // uninitialised data.

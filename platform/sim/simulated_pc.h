@@ -2,10 +2,12 @@
 //
 // A model, not a mock. It keeps the hardware state the viewer relies on as a
 // real VGA PC does (text memory, the CRT controller as an index and its
-// registers with the write protection of registers 0 to 7, the retrace of a
-// 70 Hz frame, the keyboard controller and the BIOS keyboard buffer, the BIOS
-// and DOS services), moves a virtual clock only when the program does
-// something, and records an ordered trace of what the program did.
+// registers with the write protection of registers 0 to 7, at the colour or
+// the monochrome ports as the mode selects, the retrace of a 70 Hz frame,
+// the keyboard controller and the BIOS keyboard buffer, the BIOS data area,
+// the interrupt vector table, the BIOS and DOS services), moves a virtual
+// clock only when the program does something, and records an ordered trace
+// of what the program did.
 #pragma once
 
 #include <stdint.h>
@@ -17,7 +19,10 @@
 #include <vector>
 
 #include "platform/machine.h"
+#include "platform/sim/bios_data_area.h"
+#include "platform/sim/interrupt_vectors.h"
 #include "platform/sim/keyboard_model.h"
+#include "platform/sim/video_modes.h"
 
 // Frame timing of text mode 3: 449 lines of 31.778 us, 70.09 frames a
 // second; the vertical retrace pulse starts on line 412 and ends at the
@@ -32,7 +37,10 @@ constexpr int RetraceEndLine = 414;
 constexpr int64_t HorizontalDisplayNs = LineNs * 80 / 100;
 
 constexpr size_t TextMemoryBytes = 0x8000;
-constexpr int CrtcRegisterCount = 0x19;
+// The attribute controller's mode control after the BIOS sets mode 3:
+// line graphics (bit 2) and blink (bit 3) enabled.
+constexpr uint8_t Mode3AttributeMode = 0x0C;
+constexpr uint8_t AttributeModeBlink = 0x08;
 
 // What one step of the program costs on the virtual clock.
 struct MachineCosts {
@@ -46,8 +54,8 @@ enum class TraceKind {
     CrtcWrite,   // Number = register index, Value = register after the write
     Interrupt,   // Number = vector, Value = AX, then BX, CX, DX as passed
     TextMove,    // Number = text memory offset, Value = byte count
-    HoldBreak,   // the program made Ctrl-Break and Ctrl-C harmless
-    BreakIgnored,  // a Ctrl-Break or Ctrl-C arrived while held
+    DocumentMove,  // Number = document offset, Value = byte count
+    BreakIgnored,  // a Ctrl-Break or Ctrl-C went to the program's handler
     Exit,        // Value = exit code
 };
 
@@ -75,6 +83,15 @@ struct DisplaySnapshot {
     int64_t TimeNs = 0;
     std::array<uint8_t, CrtcRegisterCount> Crtc{};
     std::vector<uint8_t> Text;
+    // The attribute controller's mode control register (index 10h).
+    uint8_t AttributeMode = Mode3AttributeMode;
+    // Bit 7 of a text attribute: blink (mode control bit 3 set), or else a
+    // bright background.
+    bool Blinks() const { return (AttributeMode & AttributeModeBlink) != 0; }
+    // The background colour (0 to 15) that attribute `attribute` shows.
+    uint8_t Background(uint8_t attribute) const {
+        return static_cast<uint8_t>(Blinks() ? (attribute >> 4) & 7 : attribute >> 4);
+    }
 };
 
 // Thrown from inside the program's run when the virtual clock passes the
@@ -88,6 +105,12 @@ struct SimulationTimeLimit : std::runtime_error {
 // that the program did not hold off).
 struct ProgramTerminated : std::runtime_error {
     explicit ProgramTerminated(const std::string& why) : std::runtime_error(why) {}
+};
+
+// Thrown by ExitToDos: the program has ended, nothing after the call runs.
+// Not an std::exception, so that only the program loader takes it.
+struct ProgramExit {
+    uint8_t Code;
 };
 
 // Called as the virtual clock moves, so that a live front end can keep the
@@ -112,7 +135,11 @@ public:
 
     // ---- scripting, for tests and front ends
     void SetCommandTail(const std::string& tail);
-    void SetStartMode(uint8_t mode);                   // video mode before the program
+    // The screen the program starts on, as the shell left it: the BIOS
+    // mode set of `mode`, then, unless `fontLoad` is 0, the font load of
+    // interrupt 10h with AX = fontLoad (1112h: 50 rows, as MODE CON
+    // LINES=50 leaves it).
+    void SetStartMode(uint8_t mode, uint16_t fontLoad = 0);
     void SetCursor(uint8_t column, uint8_t row);       // both from 1
     void SetCursorShape(uint16_t shape);
     void SetCell(uint16_t offset, uint8_t character, uint8_t attribute);
@@ -135,6 +162,14 @@ public:
     void LoadCarried(std::vector<uint8_t> block, std::vector<uint8_t> document);
     bool HasCarried() const { return !Carried.empty(); }
     const std::vector<uint8_t>& CarriedDocument() const { return Document; }
+    const KeyboardModel& Keys() const { return Keyboard; }
+    // DOS break checking (BREAK ON or OFF) before the program.
+    void SetBreakChecking(bool on) { BreakCheckingOn = on; }
+    // The vectors before the program, to read or change.
+    InterruptVectorTable& Vectors() { return VectorTable; }
+    // DOS loading the program: its PSP keeps interrupts 22h to 24h as they
+    // are now, for the exit to put back. Called by the program loader.
+    void StartProgram();
 
     // ---- the machine as the program sees it (platform/sim/machine.cpp)
     uint8_t PortIn(uint16_t port);
@@ -142,15 +177,17 @@ public:
     void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
     // Throws std::out_of_range for a range past the document's end, which
     // a DOS program would read as whatever memory lies there.
-    void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) const;
+    void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count);
     const uint8_t* CarriedBlock() const { return Carried.data(); }
     void VideoBios(Registers& registers);
     void KeyboardBios(Registers& registers);
     void SystemBios(Registers& registers);
     void Multiplex(Registers& registers);
     const uint8_t* CommandTail() const { return Tail.data(); }
-    void HoldBreak();
-    void ExitToDos(uint8_t code);
+    void DosCall(Registers& registers);
+    FarPointer GetVector(uint8_t vector);
+    void SetVector(uint8_t vector, FarPointer handler);
+    [[noreturn]] void ExitToDos(uint8_t code);
 
     // ---- observation
     int64_t Now() const { return NowNs; }
@@ -159,15 +196,28 @@ public:
     DisplaySnapshot Display() const;
     const std::vector<uint8_t>& TextMemory() const { return Text; }
     uint8_t Crtc(uint8_t index) const { return CrtcRegisters[index]; }
+    uint8_t AttributeMode() const { return AttributeModeValue; }
     uint16_t LineCompare() const;
     uint16_t DisplayStart() const;
-    uint8_t VideoMode() const { return Mode; }
+    uint8_t VideoMode() const { return Bda.Byte(BdaVideoMode); }
+    const BiosDataArea& BiosData() const { return Bda; }
+    const InterruptVectorTable& Vectors() const { return VectorTable; }
+    bool BreakChecking() const { return BreakCheckingOn; }
+    // Whether the CRT controller answers at 3D4h (colour) or 3B4h, and
+    // where text memory appears to the processor.
+    bool ColourPorts() const { return MiscOutput & MiscOutputColourPorts; }
+    TextWindow MemoryWindow() const { return Window; }
     uint8_t CursorColumn() const { return CursorColumnValue + 1; }
     uint8_t CursorRow() const { return CursorRowValue + 1; }
     uint16_t CursorShape() const { return CursorShapeValue; }
     bool Exited() const { return HasExited; }
     uint8_t ExitCode() const { return ExitCodeValue; }
-    bool BreakHeld() const { return BreakIsHeld; }
+    // Whether Ctrl-Break and Ctrl-C are held off now: both break vectors
+    // lead to the program's handler and DOS break checking is off.
+    bool BreakHeld() const {
+        return VectorTable.Get(VectorControlBreak) == ProgramIgnoringHandler &&
+               VectorTable.Get(VectorControlC) == ProgramIgnoringHandler && !BreakCheckingOn;
+    }
     // The DOS box's Windows side: whether the program holds the critical
     // section (its begin and end calls nest), and whether it asked for the
     // focus.
@@ -186,10 +236,12 @@ public:
 private:
     void Record(TraceKind kind, uint16_t number, uint16_t value, uint16_t bx = 0, uint16_t cx = 0,
                 uint16_t dx = 0);
-    void SetMode3(bool clearMemory);
+    void SetMode(uint8_t al);
+    void LoadRomFont(uint8_t al);
     void ScrollUp(const Registers& registers);
     void OnKeyboardByte(const KeyboardModel::Delivery& delivery);
-    void OnBreak();
+    void OnBreak(bool controlBreak);
+    void RaiseControlC();
 
     int64_t NowNs = 0;
     int64_t TimeLimitNs = INT64_MAX;
@@ -202,7 +254,11 @@ private:
     std::vector<uint8_t> Text;
     uint8_t CrtcIndex = 0;
     std::array<uint8_t, CrtcRegisterCount> CrtcRegisters{};
-    uint8_t Mode = 3;
+    // Attribute controller register 10h, mode control; bit 3 enables blink.
+    uint8_t AttributeModeValue = Mode3AttributeMode;
+    uint8_t MiscOutput = 0;
+    TextWindow Window = TextWindow::Colour;
+    BiosDataArea Bda;
     uint8_t CursorColumnValue = 0;
     uint8_t CursorRowValue = 0;
     uint16_t CursorShapeValue = 0x0607;
@@ -212,7 +268,10 @@ private:
     std::array<uint8_t, 128> Tail{};
     std::vector<uint8_t> Carried;
     std::vector<uint8_t> Document;
-    bool BreakIsHeld = false;
+    InterruptVectorTable VectorTable;
+    // Interrupts 22h, 23h and 24h as the PSP keeps them (StartProgram).
+    std::array<FarPointer, 3> PspVectors{};
+    bool BreakCheckingOn = false;
     // Begin Critical Section calls not yet ended; never below 0.
     int CriticalSectionDepth = 0;
     bool FocusIsRequested = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -72,6 +74,30 @@ TEST(SimulatedBios, ModeSetResetsTheDisplay) {
     EXPECT_EQ(pc.TextMemory()[0x1235], 0x07);
     EXPECT_EQ(pc.CursorRow(), 1);
     EXPECT_EQ(pc.CursorShape(), 0x0607);
+}
+
+// Interrupt 10h function 1003h switches bit 7 of an attribute between blink
+// and bright background in the attribute controller's mode control; a mode
+// set gives blink back.
+TEST(SimulatedBios, BlinkOffUntilTheNextModeSet) {
+    SimulatedPc pc;
+    SetActivePc(&pc);
+    EXPECT_TRUE(pc.Display().Blinks());
+    Registers off = {0x1003, 0x0000, 0, 0, 0};
+    VideoBios(off);
+    EXPECT_EQ(pc.AttributeMode(), 0x04);
+    EXPECT_FALSE(pc.Display().Blinks());
+    EXPECT_EQ(pc.Display().Background(0xC7), 0x0C);
+    Registers on = {0x1003, 0x0001, 0, 0, 0};
+    VideoBios(on);
+    EXPECT_EQ(pc.AttributeMode(), 0x0C);
+    EXPECT_EQ(pc.Display().Background(0xC7), 0x04);
+    VideoBios(off);
+    Registers mode = {0x0003, 0, 0, 0, 0};
+    VideoBios(mode);
+    SetActivePc(nullptr);
+    EXPECT_EQ(pc.AttributeMode(), 0x0C);
+    EXPECT_TRUE(pc.Display().Blinks());
 }
 
 // A break that the program has not held off ends it, as DOS would.
@@ -190,6 +216,235 @@ TEST(SimulatedPcLive, TraceCanBeSwitchedOff) {
     PortOut(CrtcIndexPort, 0x0C);
     SetActivePc(nullptr);
     EXPECT_TRUE(pc.Trace().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// What the BIOS reports of the screen: function 0Fh the mode and columns,
+// function 1130h the character height and rows minus one.
+struct ReportedScreen {
+    uint16_t ModeAx;
+    uint16_t Height;
+    uint8_t RowsMinusOne;
+};
+
+ReportedScreen Report() {
+    Registers mode = {0x0F00, 0, 0, 0, 0};
+    VideoBios(mode);
+    Registers font = {0x1130, 0, 0, 0, 0};
+    VideoBios(font);
+    return {mode.Ax, font.Cx, static_cast<uint8_t>(font.Dx)};
+}
+
+// Each text mode set leaves its screen in the BIOS data area, where
+// functions 0Fh and 1130h report it, and the adapter set up for it.
+TEST(SimulatedBios, TextModeSetsFillTheDataArea) {
+    struct Case {
+        uint8_t Mode;
+        uint8_t Columns;
+        uint16_t PageBytes;
+        uint16_t CrtcBase;
+        uint8_t HorizontalDisplayEnd;
+    };
+    for (Case c : {Case{0, 40, 0x800, 0x3D4, 0x27}, Case{1, 40, 0x800, 0x3D4, 0x27}, Case{2, 80, 0x1000, 0x3D4, 0x4F},
+                   Case{3, 80, 0x1000, 0x3D4, 0x4F}, Case{7, 80, 0x1000, 0x3B4, 0x4F}}) {
+        SimulatedPc pc;
+        pc.SetStartMode(0x13);
+        SetActivePc(&pc);
+        Registers set = {c.Mode, 0, 0, 0, 0};
+        VideoBios(set);
+        ReportedScreen reported = Report();
+        SetActivePc(nullptr);
+        const BiosDataArea& bda = pc.BiosData();
+        EXPECT_EQ(bda.Byte(BdaVideoMode), c.Mode);
+        EXPECT_EQ(bda.Word(BdaColumns), c.Columns) << "mode " << int(c.Mode);
+        EXPECT_EQ(bda.Word(BdaPageBytes), c.PageBytes) << "mode " << int(c.Mode);
+        EXPECT_EQ(bda.Word(BdaCrtcBase), c.CrtcBase) << "mode " << int(c.Mode);
+        EXPECT_EQ(bda.Byte(BdaRowsMinusOne), 24) << "mode " << int(c.Mode);
+        EXPECT_EQ(bda.Word(BdaCharacterHeight), 16) << "mode " << int(c.Mode);
+        EXPECT_EQ(reported.ModeAx, (c.Columns << 8) | c.Mode) << "mode " << int(c.Mode);
+        EXPECT_EQ(reported.Height, 16) << "mode " << int(c.Mode);
+        EXPECT_EQ(reported.RowsMinusOne, 24) << "mode " << int(c.Mode);
+        EXPECT_EQ(pc.Crtc(0x01), c.HorizontalDisplayEnd) << "mode " << int(c.Mode);
+        EXPECT_EQ(pc.ColourPorts(), c.CrtcBase == 0x3D4) << "mode " << int(c.Mode);
+        EXPECT_EQ(pc.MemoryWindow() == TextWindow::Colour, c.Mode != 7) << "mode " << int(c.Mode);
+    }
+}
+
+// A mode set with AL bit 7 keeps text memory, and function 0Fh says so in
+// bit 7 of the mode; the next plain mode set clears the bit.
+TEST(SimulatedBios, KeptMemoryShowsInTheReportedMode) {
+    SimulatedPc pc;
+    pc.SetCell(0x20, 'k', 0x4E);
+    SetActivePc(&pc);
+    Registers keep = {0x0083, 0, 0, 0, 0};
+    VideoBios(keep);
+    EXPECT_EQ(pc.TextMemory()[0x20], 'k');
+    EXPECT_EQ(Report().ModeAx, 0x5083);
+    Registers plain = {0x0003, 0, 0, 0, 0};
+    VideoBios(plain);
+    EXPECT_EQ(Report().ModeAx, 0x5003);
+    SetActivePc(nullptr);
+    EXPECT_EQ(pc.TextMemory()[0x20], ' ');
+}
+
+// The ROM font loads of function 11h in 80 x 25 text: the 1xh forms fit as
+// many rows of the font as the 400 displayed lines hold and move the
+// cursor to the font's lines; the 0xh forms load the glyphs only.
+TEST(SimulatedBios, FontLoadsSetRowsAndCharacterHeight) {
+    struct Case {
+        uint16_t Ax;
+        uint8_t RowsMinusOne;
+        uint8_t Height;
+        uint16_t PageBytes;
+        uint16_t Cursor;
+    };
+    for (Case c : {Case{0x1111, 27, 14, 0x1800, 0x0B0C}, Case{0x1112, 49, 8, 0x2000, 0x0607},
+                   Case{0x1114, 24, 16, 0x1000, 0x0D0E}, Case{0x1101, 24, 16, 0x1000, 0x0607},
+                   Case{0x1102, 24, 16, 0x1000, 0x0607}, Case{0x1104, 24, 16, 0x1000, 0x0607}}) {
+        SimulatedPc pc;
+        SetActivePc(&pc);
+        Registers font = {c.Ax, 0, 0, 0, 0};
+        VideoBios(font);
+        ReportedScreen reported = Report();
+        SetActivePc(nullptr);
+        EXPECT_EQ(reported.RowsMinusOne, c.RowsMinusOne) << std::hex << c.Ax;
+        EXPECT_EQ(reported.Height, c.Height) << std::hex << c.Ax;
+        EXPECT_EQ(pc.BiosData().Word(BdaPageBytes), c.PageBytes) << std::hex << c.Ax;
+        EXPECT_EQ(pc.Crtc(CrtcMaximumScanLine), 0x40 | (c.Height - 1)) << std::hex << c.Ax;
+        EXPECT_EQ(pc.CursorShape(), c.Cursor) << std::hex << c.Ax;
+        EXPECT_EQ(reported.ModeAx, 0x5003) << std::hex << c.Ax;
+    }
+}
+
+// In mode 7 the CRT controller and Input Status #1 answer at 3B4h, 3B5h
+// and 3BAh; nothing answers at 3D4h, 3D5h and 3DAh (reads give FFh), and a
+// block move to segment B800h finds no text memory there. The BIOS still
+// draws on the monochrome screen.
+TEST(SimulatedVga, MonochromeModeMovesPortsAndTextMemory) {
+    SimulatedPc pc;
+    pc.SetStartMode(7);
+    SetActivePc(&pc);
+    PortOut(CrtcIndexPort, CrtcStartAddressHigh);
+    PortOut(CrtcDataPort, 0x08);
+    EXPECT_EQ(pc.Crtc(CrtcStartAddressHigh), 0x00);
+    EXPECT_EQ(PortIn(CrtcDataPort), 0xFF);
+    bool colourRetrace = false;
+    bool monochromeRetrace = false;
+    for (int i = 0; i < 20000; ++i) {
+        colourRetrace |= (PortIn(InputStatus1Port) & VerticalRetraceBit) == 0;
+        monochromeRetrace |= (PortIn(0x3BA) & VerticalRetraceBit) != 0;
+    }
+    EXPECT_FALSE(colourRetrace) << "3DAh floats high: its retrace bit never clears";
+    EXPECT_TRUE(monochromeRetrace);
+    PortOut(0x3B4, CrtcStartAddressHigh);
+    PortOut(0x3B5, 0x08);
+    EXPECT_EQ(pc.Crtc(CrtcStartAddressHigh), 0x08);
+    const uint8_t cells[] = {'v', 0x1F};
+    TextMove(0, cells, 2);
+    EXPECT_EQ(pc.TextMemory()[0], ' ');
+    Registers clear = {0x0600, 0x7000, 0x0000, 0x184F, 0};
+    VideoBios(clear);
+    SetActivePc(nullptr);
+    EXPECT_EQ(pc.TextMemory()[1], 0x70);
+}
+
+// DOS services 35h and 25h read and change the vector table, 33h the break
+// checking flag; the exit puts back 22h to 24h as the PSP kept them at the
+// program's start, and nothing else.
+TEST(SimulatedDos, VectorsBreakFlagAndWhatTheExitPutsBack) {
+    SimulatedPc pc;
+    pc.SetBreakChecking(true);
+    pc.Vectors().Set(0x24, {0x1111, 0x2222});
+    std::array<FarPointer, 256> before = pc.Vectors().All();
+    SetActivePc(&pc);
+    pc.StartProgram();
+    EXPECT_EQ(GetVector(0x24), (FarPointer{0x1111, 0x2222}));
+    for (uint8_t vector : {0x1B, 0x22, 0x23, 0x24, 0x2F}) {
+        SetVector(vector, {0x0042, 0x3333});
+    }
+    EXPECT_EQ(GetVector(0x2F), (FarPointer{0x0042, 0x3333}));
+    Registers get = {0x3300, 0, 0, 0, 0};
+    DosCall(get);
+    EXPECT_EQ(get.Dx & 0xFF, 1);
+    Registers off = {0x3301, 0, 0, 0x0000, 0};
+    DosCall(off);
+    EXPECT_FALSE(pc.BreakChecking());
+    EXPECT_THROW(ExitToDos(5), ProgramExit);
+    SetActivePc(nullptr);
+    for (int vector = 0; vector < 256; ++vector) {
+        bool putBack = vector >= 0x22 && vector <= 0x24;
+        bool changed = putBack || vector == 0x1B || vector == 0x2F;
+        FarPointer want = changed && !putBack ? FarPointer{0x0042, 0x3333} : before[vector];
+        EXPECT_EQ(pc.Vectors().Get(static_cast<uint8_t>(vector)), want) << "vector " << std::hex << vector;
+    }
+    EXPECT_EQ(pc.ExitCode(), 5);
+}
+
+// Ctrl-Break raises 1Bh and, through DOS's handler there, 23h; Ctrl-C
+// raises 23h. The program's handler ignores them, the shell's handler ends
+// the program, and a vector that leads anywhere else is a fault.
+TEST(SimulatedDos, BreakKeysGoWhereTheVectorsLead) {
+    struct Case {
+        FarPointer At1B;
+        FarPointer At23;
+        const char* ControlBreak;  // what ends the run, "" if nothing does
+        const char* ControlC;
+    };
+    FarPointer nowhere = {0x5678, 0x1234};
+    for (Case c : {Case{DosControlBreakHandler, ShellControlCHandler, "ended", "ended"},
+                   Case{ProgramIgnoringHandler, ShellControlCHandler, "", "ended"},
+                   Case{DosControlBreakHandler, ProgramIgnoringHandler, "", ""},
+                   Case{nowhere, ProgramIgnoringHandler, "1234:5678", ""},
+                   Case{ProgramIgnoringHandler, nowhere, "", "1234:5678"}}) {
+        for (bool controlBreak : {true, false}) {
+            SimulatedPc pc;
+            pc.Vectors().Set(0x1B, c.At1B);
+            pc.Vectors().Set(0x23, c.At23);
+            pc.Keys().Press(KeyControl, 1 * Ms);
+            pc.Keys().Tap(controlBreak ? KeyBreak : KeyC, 2 * Ms);
+            std::string ended;
+            try {
+                pc.Advance(20 * Ms);
+            } catch (const ProgramTerminated& terminated) {
+                ended = terminated.what();
+            }
+            std::string want = controlBreak ? c.ControlBreak : c.ControlC;
+            if (want.empty()) {
+                EXPECT_EQ(ended, "");
+                EXPECT_EQ(EventsOf(pc, TraceKind::BreakIgnored).size(), 1u);
+            } else {
+                EXPECT_NE(ended.find(want), std::string::npos) << ended;
+            }
+        }
+    }
+}
+
+// The program loader runs an entry point until ExitToDos, which ends the
+// run there: nothing after it runs. An entry point that returns has not
+// exited.
+void ExitThenDraw() {
+    ExitToDos(3);
+    const uint8_t cells[] = {'!', 0x4F};
+    TextMove(0, cells, 2);
+}
+
+void ReturnWithoutExit() {}
+
+TEST(ProgramLoader, ExitToDosEndsTheRun) {
+    SimulatedPc pc;
+    RunOutcome outcome = RunProgram(pc, ExitThenDraw);
+    EXPECT_TRUE(outcome.Exited) << outcome.Why;
+    EXPECT_EQ(pc.ExitCode(), 3);
+    EXPECT_EQ(pc.TextMemory()[0], ' ') << "nothing after ExitToDos ran";
+    EXPECT_EQ(pc.Trace().back().Kind, TraceKind::Exit);
+
+    SimulatedPc other;
+    outcome = RunProgram(other, ReturnWithoutExit);
+    EXPECT_FALSE(outcome.Exited);
+    EXPECT_NE(outcome.Why.find("without ending through ExitToDos"), std::string::npos) << outcome.Why;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 //
 // Ctrl-Break and Ctrl-C are held off as the viewer holds them, so that they
 // reach the log instead of ending the program.
+#include "platform/break_hold.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
@@ -139,5 +140,6 @@ extern "C" void ProgramEntry() {
     RemoveKeyboardTap();
     Registers shown = {0x0100, 0, 0x0607, 0, 0};
     VideoBios(shown);
+    GiveBackBreak();
     ExitToDos(0);
 }

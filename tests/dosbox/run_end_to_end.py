@@ -288,7 +288,7 @@ def play(session, plan):
             session.type(words)
             session.key("Return")
             session.log("shell", words)
-        elif action == "end":
+        elif action in ("end", "viewer-file"):
             pass
         else:
             raise SuiteError("unknown action in the plan: " + line)
@@ -304,9 +304,22 @@ class Suite:
     def tool(self, *args):
         return subprocess.run([self.args.screens] + list(args), capture_output=True, text=True, timeout=600)
 
-    def session_files(self):
-        return ([(self.args.viewer, "TOLV_NFO.EXE"), (self.args.calibration, "CALIBRAT.EXE")]
+    def session_files(self, viewer=None):
+        """Drive C: the viewer (the build's, or the scenario's own viewer file)
+        as TOLV_NFO.EXE, the calibration program and the suite's programs."""
+        return ([(viewer or self.args.viewer, "TOLV_NFO.EXE"), (self.args.calibration, "CALIBRAT.EXE")]
                 + [(path, os.path.basename(path)) for path in self.args.programs])
+
+    def viewer_file(self, plan):
+        """The program the plan's viewer-file action names, or None."""
+        for line in plan.splitlines():
+            at, action, *rest = line.split(" ", 2)
+            if action == "viewer-file":
+                for path in self.args.programs:
+                    if os.path.basename(path) == rest[0]:
+                        return path
+                raise SuiteError("the viewer file %s is not one of the suite's programs" % rest[0])
+        return None
 
     def record(self, name, passed, seconds, output):
         self.results.append((name, passed, seconds))
@@ -364,7 +377,7 @@ class Suite:
     def attempt(self, directory, table, path, plan):
         """One DOSBox run of the scenario and its comparison; the tool's result."""
         os.makedirs(directory)
-        session = Session(directory, self.session_files())
+        session = Session(directory, self.session_files(self.viewer_file(plan)))
         try:
             session.start()
             session.stable("prompt")

@@ -19,10 +19,13 @@
 //
 // Exit status 0 when everything agrees, 1 when something differs, 2 for
 // bad input.
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "host/viewer_file/viewer_exe.h"
 #include "tests/dosbox/check_report.h"
 #include "tests/dosbox/key_probe.h"
 #include "tests/dosbox/scenario.h"
@@ -71,8 +74,21 @@ void CheckOutcome(const ScenarioRun& run, Report& out) {
 // Runs the scenario on the simulated PC and checks DOSBox's run of it.
 bool CheckScenario(const ScreenTable& table, const Scenario& scenario, const std::string& runDirectory) {
     std::cout << "scenario " << scenario.Name << ": " << scenario.Title << "\n";
-    ScenarioRun run{table, scenario, runDirectory, RunOnSimulatedPc(scenario), DocumentViews(), {}, nullptr,
-                    ReadDriverLog(runDirectory + "/driver.log")};
+    // A viewer file of its own: the simulated PC carries what the copy on
+    // drive C: carries.
+    CarriedData viewer;
+    if (!scenario.ViewerFile.empty()) {
+        const std::string path = runDirectory + "/c/" + scenario.ViewerFile;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> exe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        if (!ReadViewerExe(exe, viewer, error)) {
+            throw BadInput(path + ": " + error);
+        }
+    }
+    const CarriedData* carried = scenario.ViewerFile.empty() ? nullptr : &viewer;
+    ScenarioRun run{table, scenario, runDirectory, RunOnSimulatedPc(scenario, carried), DocumentViews(carried), {},
+                    nullptr, ReadDriverLog(runDirectory + "/driver.log")};
     run.Classifier = std::make_unique<FrameClassifier>(run.Views, table);
     for (const DisplaySnapshot& view : run.Views) {
         run.ViewPictures.push_back(RenderDisplay(view, table));

@@ -87,9 +87,12 @@ function record(name, passed, seconds, output) {
     }
 }
 
-function files(...extra) {
+// Drive C: the viewer (the build's, or `viewer`, a scenario's own viewer
+// file) as TOLV_NFO.EXE, the calibration program, the batch file and the
+// suite's programs.
+function files(viewer, ...extra) {
     return [
-        { path: "TOLV_NFO.EXE", contents: new Uint8Array(readFileSync(args.viewer)) },
+        { path: "TOLV_NFO.EXE", contents: new Uint8Array(readFileSync(viewer ?? args.viewer)) },
         { path: "CALIBRAT.EXE", contents: new Uint8Array(readFileSync(args.calibration)) },
         { path: "RUNV.BAT", contents: new TextEncoder().encode(RunvBat) },
         ...(args.programs ?? []).map((path) => ({ path: basename(path), contents: new Uint8Array(readFileSync(path)) })),
@@ -111,8 +114,8 @@ class Session {
         this.lines.push(`${((performance.now() - this.started) / 1000).toFixed(4)} ${event} ${words}`);
     }
 
-    async start(settings, extraFiles = []) {
-        this.machine = await Machine.start(emulators, settings, files(...extraFiles));
+    async start(settings, extraFiles = [], viewer = undefined) {
+        this.machine = await Machine.start(emulators, settings, files(viewer, ...extraFiles));
         this.log("dosbox-started", `${settings.machine} ${settings.cputype}`);
         // The boot screen first (640x480), then the DOS prompt in text mode.
         await this.machine.stable("the DOS prompt");
@@ -220,8 +223,9 @@ async function play(session, plan) {
             await machine.type(words);
             machine.tap("Return");
             session.log("shell", words);
-        } else if (action === "end") {
-            // nothing: the recording goes on a little longer
+        } else if (action === "end" || action === "viewer-file") {
+            // nothing: the recording goes on a little longer; the viewer
+            // file is on drive C: from the start
         } else {
             throw new Error(`unknown action in the plan: ${line}`);
         }
@@ -287,10 +291,20 @@ async function scenario(runDirectory, table, path, machineType) {
         return;
     }
     const session = new Session(directory);
+    // A viewer file of the scenario's own runs as TOLV_NFO.EXE; the check
+    // reads what it carries from the copy under its own name on drive C:.
+    const viewerName = plan.stdout.split("\n").find((line) => line.split(" ")[1] === "viewer-file")?.split(" ")[2];
+    const viewer = viewerName && (args.programs ?? []).find((program) => basename(program) === viewerName);
+    if (viewerName && !viewer) {
+        console.log(`  FAIL    the viewer file ${viewerName} is not one of the suite's programs`);
+        record(label, false, 0, "");
+        return;
+    }
+    if (viewer) writeFileSync(join(directory, "c", viewerName), readFileSync(viewer));
     let output = "";
     let passed = false;
     try {
-        await session.start({ machine: machineType, cputype: "386" });
+        await session.start({ machine: machineType, cputype: "386" }, [], viewer);
         session.machine.startRecording();
         session.log("video-start");
         await play(session, plan.stdout);

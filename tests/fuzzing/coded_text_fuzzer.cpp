@@ -9,8 +9,9 @@
 //   - afterwards all 32 KB of text memory are as before except for the
 //     cells that a plain reading of the rule draws (codes of "@", one
 //     unread byte, a decimal background digit, a foreground digit 0-9 or
-//     A-F, missing or other digits 0; a code right after another a code
-//     too; drawing stops at column 80), and CurrentAttribute is what that reading leaves;
+//     A-F, missing or other digits 0; a code directly after a code is a
+//     code too, the first other byte after them drawn; drawing
+//     stops at column 80), and CurrentAttribute is what that reading leaves;
 //   - the writer does nothing else to the machine: no port, no interrupt.
 #include <stddef.h>
 #include <stdint.h>

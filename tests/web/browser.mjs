@@ -5,6 +5,8 @@ import { accessSync, constants } from "node:fs";
 import { createRequire } from "node:module";
 import { delimiter, join } from "node:path";
 
+import { serveFolder } from "../../web/serve.mjs";
+
 const ChromiumFlags = [
     "--disable-background-networking",
     "--disable-component-update",
@@ -68,4 +70,19 @@ export async function fencedContext(browser, origin, refused) {
         return route.abort("blockedbyclient");
     });
     return context;
+}
+
+// Serves `folder` on 127.0.0.1 and starts headless Chromium; resolves to
+// the page's origin, the browser, and close() that stops both.
+export async function serveAndLaunch(folder, playwright, executablePath) {
+    const { server, url } = await serveFolder(folder, 0);
+    const browser = await launchChromium(playwright, executablePath);
+    return {
+        origin: new URL(url).origin,
+        browser,
+        close: async () => {
+            await browser.close();
+            server.close();
+        },
+    };
 }

@@ -14,39 +14,29 @@ import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
 
-import { fencedContext, findOnPath, launchChromium, loadPlaywright } from "./browser.mjs";
-import { CellHeight, measureCalibration, readLayout } from "./calibration.mjs";
+import { fencedContext, loadPlaywright, serveAndLaunch } from "./browser.mjs";
+import { CellHeight, readLayout } from "./calibration.mjs";
 import { decodeRow, rowText } from "./cells.mjs";
-import { frameCount, framesSince, grabFrame, openPage, pageState, waitForScreen } from "./page_session.mjs";
+import { frameCount, framesSince, grabFrame, openCalibration, openPage, waitForScreen } from "./page_session.mjs";
+import { failBefore, requireChromium, requireEnvironment } from "./test_prerequisites.mjs";
 import { loadExpected, Views } from "./views.mjs";
-import { serveFolder } from "../../web/serve.mjs";
 
 // ------------------------------------------------------------ prerequisites
-function fail(why) {
-    console.error(`web_end_to_end: ${why}`);
-    process.exit(1);
-}
+const Test = "web_end_to_end";
+const fail = (why) => failBefore(Test, why);
 
 if (Number(process.versions.node.split(".")[0]) < 18) {
     fail(`node ${process.versions.node} is too old: playwright-core 1.61 needs node 18 or later`);
 }
-const Environment = ["TOLV_WEB_FOLDER", "TOLV_WEB_NODE_MODULES", "TOLV_WEB_EXPECTED", "TOLV_WEB_CALIBRATION",
-    "TOLV_WEB_CALIBRATION_LAYOUT"];
-for (const name of Environment) {
-    if (!process.env[name]) {
-        fail(`${name} is not set; run the test through CTest (./test), which sets it`);
-    }
-}
+requireEnvironment(Test, ["TOLV_WEB_FOLDER", "TOLV_WEB_NODE_MODULES", "TOLV_WEB_EXPECTED", "TOLV_WEB_CALIBRATION",
+    "TOLV_WEB_CALIBRATION_LAYOUT"]);
 const Folder = process.env.TOLV_WEB_FOLDER;
 for (const file of ["index.html", "viewer.js", "emulators.js", "wdosbox.js", "wdosbox.wasm", "tolv_nfo.jsdos"]) {
     if (!existsSync(join(Folder, file))) {
         fail(`${join(Folder, file)} is missing; build the folder first (cmake --build build)`);
     }
 }
-const ChromiumPath = findOnPath("chromium");
-if (ChromiumPath === null) {
-    fail("chromium is not on PATH; install it with: apt-get install -y chromium");
-}
+const ChromiumPath = requireChromium(Test);
 const playwright = loadPlaywright(process.env.TOLV_WEB_NODE_MODULES);
 const expected = loadExpected(process.env.TOLV_WEB_EXPECTED);
 const layout = readLayout(process.env.TOLV_WEB_CALIBRATION_LAYOUT);
@@ -57,7 +47,7 @@ const VgaFramesPerSecond = 70.09;
 // The closing screen's cursor blinks; its cell is not compared.
 const CursorCell = { y: (expected.cursor.row - 1) * CellHeight, column: expected.cursor.column };
 
-let server;
+let served;  // the server and the browser
 let origin;
 let browser;
 let calibration;
@@ -68,15 +58,12 @@ const sessions = [];
 const figures = {};
 
 before(async () => {
-    const served = await serveFolder(Folder, 0);
-    server = served.server;
-    origin = new URL(served.url).origin;
-    browser = await launchChromium(playwright, ChromiumPath);
+    served = await serveAndLaunch(Folder, playwright, ChromiumPath);
+    ({ origin, browser } = served);
 });
 
 after(async () => {
-    await browser?.close();
-    server?.close();
+    await served?.close();
     const line = [
         figures.weightBytes === undefined ? "page weight not measured"
             : `page weight ${figures.weightBytes.toLocaleString("en")} bytes in ${figures.files} files ` +
@@ -113,24 +100,11 @@ async function now(page) {
 let calibrationPage;
 
 test("calibration: the page's DOSBox draws the calibration screen, and it is measured", async () => {
-    const context = await fencedContext(browser, origin, refused);
-    await context.route("**/tolv_nfo.jsdos", (route) =>
-        route.fulfill({ body: calibrationBundle, contentType: "application/zip" }));
-    const { page } = await open(context);
-    calibrationPage = page;
-    const deadline = Date.now() + 20000;
-    let why = "no frame yet";
-    while (calibration === undefined && Date.now() < deadline) {
-        try {
-            calibration = measureCalibration(await grabFrame(page), layout);
-        } catch (error) {
-            why = error.message;
-            await page.waitForTimeout(100);
-        }
-    }
-    if (calibration === undefined) {
-        assert.fail(`the calibration screen was not shown within 20 s (${await pageState(page)}): ${why}`);
-    }
+    const opened = await openCalibration(await fencedContext(browser, origin, refused), origin, calibrationBundle, layout);
+    sessions.push(opened.session);
+    calibrationPage = opened.session.page;
+    calibration = opened.calibration;
+    const page = calibrationPage;
     const title = rowText(decodeRow(await grabFrame(page), calibration, layout.CalibrationTitleRow * CellHeight));
     assert.equal(title.trim(), "screen calibration", "the calibration screen's title, read with the measured glyphs");
     views = new Views(calibration, expected);

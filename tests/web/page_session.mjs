@@ -1,7 +1,7 @@
 // One open viewer page under test: a probe inside the page that notes every
 // frame the page draws (its time and a signature of each 16-line band of
 // the canvas), and reading the canvas back.
-import { CellHeight } from "./calibration.mjs";
+import { CellHeight, measureCalibration } from "./calibration.mjs";
 import { compareScreen, rowSignature } from "./cells.mjs";
 
 // Runs in the page before its own scripts: listens for the canvas's
@@ -88,4 +88,30 @@ export async function waitForScreen(page, calibration, screen, what, { timeoutMs
     } while (Date.now() < deadline);
     throw new Error(`${what}: not shown within ${timeoutMs} ms (${await pageState(page)}); the canvas ` +
         `differs in ${problems.length} places:\n  ${problems.slice(0, 4).join("\n  ")}`);
+}
+
+// Waits until the canvas shows the calibration screen and returns what is
+// measured from it; throws with what the page shows once `timeoutMs` have
+// passed.
+export async function waitForCalibration(page, layout, timeoutMs = 20000) {
+    const deadline = Date.now() + timeoutMs;
+    let why = "no frame yet";
+    do {
+        try {
+            return measureCalibration(await grabFrame(page), layout);
+        } catch (error) {
+            why = error.message;
+            await page.waitForTimeout(100);
+        }
+    } while (Date.now() < deadline);
+    throw new Error(`the calibration screen was not shown within ${timeoutMs} ms (${await pageState(page)}): ${why}`);
+}
+
+// Opens the viewer page in `context` with the calibration bundle in place of
+// the viewer's, and measures the calibration screen; returns the session
+// (as openPage) and the calibration.
+export async function openCalibration(context, origin, bundle, layout) {
+    await context.route("**/tolv_nfo.jsdos", (route) => route.fulfill({ body: bundle, contentType: "application/zip" }));
+    const session = await openPage(context, `${origin}/index.html`);
+    return { session, calibration: await waitForCalibration(session.page, layout) };
 }

@@ -28,7 +28,7 @@ export class Views {
         this.documentBands = expected.document.map((hex) =>
             rowSignature(renderRow(calibration, hex), ScreenWidth, 0, CellHeight));
         this.screenBands = {};
-        for (const name of ["firstView", "endView", "homeView", "closing"]) {
+        for (const name of ["firstView", "endView", "homeView", "closing"].filter((name) => name in expected)) {
             this.screenBands[name] = bandSignatures(renderScreen(calibration, expected[name]));
         }
     }

@@ -1,0 +1,40 @@
+#include "platform/break_hold.h"
+
+HeldBreakState HeldBreak;
+
+namespace {
+
+// Interrupt 1Bh (BIOS Ctrl-Break) and 23h (DOS Ctrl-C).
+constexpr uint8_t BreakVectors[2] = {0x1B, 0x23};
+constexpr uint16_t DosGetBreakChecking = 0x3300;
+constexpr uint16_t DosSetBreakChecking = 0x3301;
+
+// DOS service 33h with AX = `ax` and DL = `dl`; returns DL.
+uint8_t BreakChecking(uint16_t ax, uint8_t dl) {
+    Registers registers = {ax, 0, 0, dl, 0};
+    DosCall(registers);
+    return static_cast<uint8_t>(registers.Dx);
+}
+
+}  // namespace
+
+void HoldBreak() {
+    FarPointer ignored = IgnoringHandler();
+    for (int i = 0; i < 2; ++i) {
+        HeldBreak.Vectors[i] = GetVector(BreakVectors[i]);
+        SetVector(BreakVectors[i], ignored);
+    }
+    HeldBreak.BreakChecking = BreakChecking(DosGetBreakChecking, 0);
+    BreakChecking(DosSetBreakChecking, 0);
+    HeldBreak.Held = true;
+}
+
+void GiveBackBreak() {
+    if (!HeldBreak.Held) {
+        return;
+    }
+    BreakChecking(DosSetBreakChecking, HeldBreak.BreakChecking);
+    for (int i = 0; i < 2; ++i) {
+        SetVector(BreakVectors[i], HeldBreak.Vectors[i]);
+    }
+}

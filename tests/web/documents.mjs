@@ -1,0 +1,99 @@
+// Documents of the tests' own making, one or more in each format the
+// compiler reads, of different lengths. Every row differs from every other
+// (each names its own number), so a screen of rows tells where in the
+// document it is.
+import { readFileSync } from "node:fs";
+
+const Esc = "\x1b";
+const CrLf = "\r\n";
+
+// Row `row` (from 1) as 80 cells: its number, then a pattern that changes
+// with the row.
+function rowText(label, row) {
+    const head = `${label} row ${String(row).padStart(3, "0")} `;
+    let tail = "";
+    for (let column = head.length; column < 80; ++column) {
+        tail += String.fromCharCode(0x41 + ((row * 7 + column) % 26));
+    }
+    return head + tail;
+}
+
+// ANSI art: each row in its own colours, drawn with SGR: 79 cells, a
+// cursor move over column 80, then CR LF.
+function ansiArt(rows, { blink = false } = {}) {
+    let text = "";
+    for (let row = 1; row <= rows; ++row) {
+        const line = rowText("ansi", row);
+        const foreground = 30 + (row % 8);
+        const background = 40 + ((row + 3) % 8);
+        const bold = row % 3 === 0 ? ";1" : "";
+        const blinking = blink && row % 5 === 0 ? ";5" : "";
+        text += `${Esc}[0;${foreground};${background}${bold}${blinking}m${line.slice(0, 40)}` +
+            `${Esc}[0;37m${line.slice(40, 79)}${Esc}[1C${CrLf}`;
+    }
+    return Buffer.from(`${text}${Esc}[0m`, "latin1");
+}
+
+// Plain text in code page 437: box lines around a few lines.
+function plainText(rows) {
+    const lines = [`\xc9${"\xcd".repeat(40)}\xbb`];
+    for (let row = 2; row < rows; ++row) {
+        lines.push(`\xba ${rowText("text", row).slice(0, 38)} \xba\tend`);
+    }
+    lines.push(`\xc8${"\xcd".repeat(40)}\xbc`);
+    return Buffer.from(lines.join(CrLf) + CrLf, "latin1");
+}
+
+// Character and attribute pairs, `rows` rows of 80 cells.
+function cells(rows, label) {
+    const bytes = Buffer.alloc(rows * 160);
+    for (let row = 1; row <= rows; ++row) {
+        const text = rowText(label, row);
+        for (let column = 0; column < 80; ++column) {
+            const at = ((row - 1) * 80 + column) * 2;
+            bytes[at] = text.charCodeAt(column);
+            bytes[at + 1] = ((row + column) % 7 + 1) << 4 | ((row * 3 + column) % 15 + 1);
+        }
+    }
+    return bytes;
+}
+
+// XBin with the cells stored plainly: "XBIN" 1Ah, width, height, font
+// height, flags (none: the VGA's palette and font).
+function xbin(rows) {
+    const header = Buffer.alloc(11);
+    header.write("XBIN\x1a", 0, "latin1");
+    header.writeUInt16LE(80, 5);
+    header.writeUInt16LE(rows, 7);
+    header[9] = 16;
+    header[10] = 0;
+    return Buffer.concat([header, cells(rows, "xbin")]);
+}
+
+// The documents the page is tried with, with the options they need.
+export function pageDocuments(projectDocument) {
+    return [
+        { name: "tolvanmere.txt", bytes: readFileSync(projectDocument), options: [], what: "the project's own" },
+        { name: "colours.ans", bytes: ansiArt(60), options: [], what: "ANSI art of 60 rows" },
+        { name: "short.nfo", bytes: plainText(12), options: [], what: "plain text of 12 rows" },
+        { name: "long.xb", bytes: xbin(400), options: [], what: "XBin of 400 rows" },
+        { name: "screen.bin", bytes: cells(50, "bin"), options: [], what: "BIN of 50 rows" },
+    ];
+}
+
+// A document with blinking attributes, which needs a --blink choice.
+export function blinkingDocument() {
+    return { name: "blinking.ans", bytes: ansiArt(30, { blink: true }) };
+}
+
+// An XBin whose compressed cells stop short: the compiler names the byte.
+export function brokenDocument() {
+    const header = Buffer.alloc(11);
+    header.write("XBIN\x1a", 0, "latin1");
+    header.writeUInt16LE(80, 5);
+    header.writeUInt16LE(30, 7);
+    header[9] = 16;
+    header[10] = 0x04;  // compressed
+    // one run of 64 pairs of the same cell, then nothing
+    return { name: "broken.xb", bytes: Buffer.concat([header, Buffer.from([0xff, 0x41, 0x1f])]) };
+}

@@ -299,6 +299,12 @@ const EmulatedPc = (() => {
             return generation === this.generation;
         }
 
+        // Says that a machine is on its way and keys wait for it; for a
+        // page that has more to fetch before it calls start().
+        announceLoading() {
+            this.onStatus("Loading DOSBox and the program\u2026 keys pressed meanwhile wait until it runs.", "loading");
+        }
+
         // Stops the machine that runs, if any, and starts `files` (a bundle
         // and files beside it, as the runtime takes them). Keys typed until
         // the program is up wait and are passed on then.
@@ -306,7 +312,7 @@ const EmulatedPc = (() => {
             const generation = ++this.generation;
             this.up = false;
             this.releaseAll();
-            this.onStatus("Loading DOSBox and the program\u2026 keys pressed meanwhile wait until it runs.", "loading");
+            this.announceLoading();
             const old = this.machine;
             this.machine = null;
             if (old !== null) {

@@ -15,15 +15,6 @@ constexpr size_t PageBytes = 512;
 constexpr size_t SegmentBytes = 0x10000;
 constexpr uint16_t StartupStackBytes = 0x100;
 
-uint16_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-void PutWord(std::vector<uint8_t>& bytes, size_t at, size_t value) {
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 // The file keeps the document on whole paragraphs, as the start-up code
 // moves it.
 size_t PadToParagraph(size_t bytes) {

@@ -7,10 +7,6 @@
 
 namespace {
 
-uint16_t Word(const std::vector<uint8_t>& bytes, size_t at) {
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
 // A template of `imageBytes` bytes of image whose stack tops at
 // `carriedStart`, uninitialised data ending at 180h, entry at 4.
 std::vector<uint8_t> Template(uint16_t imageBytes = 64, uint16_t carriedStart = 0x200) {
@@ -57,7 +53,7 @@ TEST(ViewerExe, HeaderFileAndMemory) {
                                 {0x1C, 64},
                                 {0x1E, 0x180},
                                 {0x20, 0x200}};
-    for (const auto& [at, value] : want) EXPECT_EQ(Word(exe, at), value) << "header word " << std::hex << at;
+    for (const auto& [at, value] : want) EXPECT_EQ(WordAt(exe, at), value) << "header word " << std::hex << at;
     const std::vector<uint8_t> templ = Template();
     EXPECT_TRUE(std::equal(templ.begin() + 16, templ.end(), exe.begin() + 48));
     EXPECT_TRUE(std::equal(carried.Block.begin(), carried.Block.end(), exe.begin() + 48 + 64));
@@ -71,8 +67,8 @@ TEST(ViewerExe, TheStartUpStackLiesAboveTheLoadedBytes) {
     std::string fault;
     ASSERT_TRUE(MakeViewerExe(Template(0x180, 0x200), Carried(25), exe, fault)) << fault;
     const size_t load = exe.size() - 48;
-    EXPECT_EQ(Word(exe, 0x0E) * 16u, load);
-    EXPECT_EQ((load + Word(exe, 0x0A) * 16u), load + 256);
+    EXPECT_EQ(WordAt(exe, 0x0E) * 16u, load);
+    EXPECT_EQ((load + WordAt(exe, 0x0A) * 16u), load + 256);
 }
 
 TEST(ViewerExe, ReadsBackWhatItCarries) {
@@ -105,11 +101,11 @@ TEST(ViewerExe, StoresTheDocumentPackedWhereThatIsSmaller) {
     const size_t blockAt = 48 + 64;
     EXPECT_EQ(packed.size(), blockAt + carried.Block.size() + (cells.Bytes.size() + 15) / 16 * 16);
     EXPECT_EQ(packed[blockAt + CarriedFlagsAt], PackedDocumentFlag);
-    EXPECT_EQ(Word(packed, blockAt + StoredDocumentBytesAt), cells.Bytes.size());
-    EXPECT_EQ(Word(packed, blockAt + DocumentBytesAt), carried.Document.size());
+    EXPECT_EQ(WordAt(packed, blockAt + StoredDocumentBytesAt), cells.Bytes.size());
+    EXPECT_EQ(WordAt(packed, blockAt + DocumentBytesAt), carried.Document.size());
     EXPECT_TRUE(std::equal(cells.Bytes.begin(), cells.Bytes.end(), packed.begin() + blockAt + carried.Block.size()));
-    const size_t plainMemory = plain.size() - 48 + Word(plain, 0x0A) * 16u;
-    EXPECT_EQ(packed.size() - 48 + Word(packed, 0x0A) * 16u, plainMemory);
+    const size_t plainMemory = plain.size() - 48 + WordAt(plain, 0x0A) * 16u;
+    EXPECT_EQ(packed.size() - 48 + WordAt(packed, 0x0A) * 16u, plainMemory);
     CarriedData read;
     ASSERT_TRUE(ReadViewerExe(packed, read, fault)) << fault;
     EXPECT_EQ(read.Block, carried.Block);
@@ -136,7 +132,7 @@ TEST(ViewerExe, RefusesAPackedDocumentThatDoesNotUnpack) {
     std::string fault;
     ASSERT_TRUE(MakeViewerExe(Template(), Carried(409), exe, fault, DocumentStorage::Packed)) << fault;
     const size_t blockAt = 48 + 64;
-    exe[blockAt + Word(exe, blockAt + CarriedBytesAt)] ^= 0x80;  // the first token's kind
+    exe[blockAt + WordAt(exe, blockAt + CarriedBytesAt)] ^= 0x80;  // the first token's kind
     CarriedData read;
     EXPECT_FALSE(ReadViewerExe(exe, read, fault));
     EXPECT_EQ(fault, "not a viewer file: its packed document does not unpack to the 65440 bytes its carried block gives");

@@ -168,7 +168,7 @@ public:
     // The vectors before the program, to read or change.
     InterruptVectorTable& Vectors() { return VectorTable; }
     // DOS loading the program: its PSP keeps interrupts 22h to 24h as they
-    // are now, for the exit to put back. Called by the program loader.
+    // are now, for the exit to put back. Once, before the program starts.
     void StartProgram();
 
     // ---- the machine as the program sees it (platform/sim/machine.cpp)

@@ -26,7 +26,7 @@ public:
         Line("  FAIL    ", what);
     }
     void Note(const std::string& what) { Line("          ", what); }
-    // A difference of DOSBox's own that the suite knows and allows.
+    // Where the emulator is known to do otherwise than the simulated PC.
     void Differs(const std::string& what) { Line("  DIFFERS ", what); }
     void Timing(const std::string& key, double value, const std::string& what) {
         char text[64];

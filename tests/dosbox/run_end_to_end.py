@@ -28,18 +28,9 @@ REQUIRED_PROGRAMS = {
     "setxkbmap": "x11-xkb-utils",
 }
 
-# Runs the viewer with its arguments and writes what DOS got back as its
-# exit code to RESULT.TXT.
-RUNV_BAT = "\r\n".join([
-    "@echo off",
-    "TOLV_NFO.EXE %1",
-    "if errorlevel 1 goto nonzero",
-    "echo viewer exit code 0>RESULT.TXT",
-    "goto end",
-    ":nonzero",
-    "echo viewer exit code not 0>RESULT.TXT",
-    ":end",
-    ""])
+# The batch file the scenarios' "launch runv" starts: the viewer with its
+# arguments, and what DOS got back as its exit code written to RESULT.TXT.
+RUNV_BAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "RUNV.BAT")
 
 CAPTURE_TIMEOUT = 5.0
 STABLE_TIMEOUT = 20.0
@@ -88,8 +79,7 @@ class Session:
         os.makedirs(self.raw)
         for source, name in files:
             shutil.copyfile(source, os.path.join(self.drive, name))
-        with open(os.path.join(self.drive, "RUNV.BAT"), "w", newline="") as f:
-            f.write(RUNV_BAT)
+        shutil.copyfile(RUNV_BAT, os.path.join(self.drive, "RUNV.BAT"))
         self.log_file = open(os.path.join(directory, "driver.log"), "w")
         self.started = time.monotonic()
         self.xvfb = self.dosbox = None

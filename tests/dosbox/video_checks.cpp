@@ -149,7 +149,9 @@ public:
         } else if (rowTears > 0) {
             Out.Ok(simulated + "; DOSBox shows " + std::to_string(rowTears) +
                    " frames torn by a row move, the lower view from scan line " + tears +
-                   " (DOSBox draws a frame in bands of 100 lines)");
+                   (Classifier.BandLines() > 1
+                        ? " (DOSBox draws a frame in bands of " + std::to_string(Classifier.BandLines()) + " lines)"
+                        : std::string(" (DOSBox draws a frame scan line by scan line)")));
         } else if (Sim.RowMoves > 0) {
             Out.Ok(simulated + "; no DOSBox frame is torn by a row move");
         }

@@ -15,7 +15,9 @@ struct PackedCells {
     uint32_t Margin = 0;
 };
 
-// The fewest packed bytes for `cells` (an even number of bytes, character
-// then attribute) that the token kinds allow, matches searched up to
-// 32,768 cells back. Unpacking the result gives `cells` again.
+// `cells` (an even number of bytes, character then attribute) packed in
+// the fewest bytes the packer finds: every choice of tokens weighed, a
+// match tried at the 256 nearest earlier places that start with the same
+// two cells, up to 32,768 cells back. Unpacking the result gives `cells`
+// again.
 PackedCells PackCells(const std::vector<uint8_t>& cells);

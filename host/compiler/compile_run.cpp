@@ -166,7 +166,10 @@ CompileResult RunCompiler(const CompileOptions& options) {
         }
         if (!options.Exe.empty()) {
             std::vector<uint8_t> exe;
-            if (!MakeViewerExe(BuiltViewerTemplate(), result.Carried, exe, error)) return fail(options.Exe + ": " + error);
+            if (!MakeViewerExe(BuiltViewerTemplate(), result.Carried, exe, error,
+                               options.PlainDocument ? DocumentStorage::Plain : DocumentStorage::Packed)) {
+                return fail(options.Exe + ": " + error);
+            }
             outputs.Add(options.Exe, std::string(exe.begin(), exe.end()));
         }
     }

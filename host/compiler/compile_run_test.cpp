@@ -76,6 +76,23 @@ TEST(CompileRun, PadsAShorterSourceAndSaysSo) {
     EXPECT_EQ(image.substr(24 * 160), blankRow) << "row 25 blank in 07h";
 }
 
+// A viewer file stores the document packed unless --unpacked says
+// otherwise; both carry the same document and texts.
+TEST(CompileRun, TheViewerFileCarriesTheDocumentPackedUnlessToldOtherwise) {
+    TestDirectory dir;
+    ASSERT_EQ(RunTool({"--exe=" + dir.File("packed.exe"), PROJECT_DOCUMENT_PATH}).Status, 0);
+    ASSERT_EQ(RunTool({"--exe=" + dir.File("plain.exe"), "--unpacked", PROJECT_DOCUMENT_PATH}).Status, 0);
+    const std::string packed = ReadFileBytes(dir.File("packed.exe")), plain = ReadFileBytes(dir.File("plain.exe"));
+    EXPECT_LT(packed.size() + 15000, plain.size());
+    CarriedData fromPacked, fromPlain;
+    std::string fault;
+    ASSERT_TRUE(ReadViewerExe(std::vector<uint8_t>(packed.begin(), packed.end()), fromPacked, fault)) << fault;
+    ASSERT_TRUE(ReadViewerExe(std::vector<uint8_t>(plain.begin(), plain.end()), fromPlain, fault)) << fault;
+    EXPECT_EQ(fromPacked.Block, fromPlain.Block);
+    EXPECT_EQ(fromPacked.Document, fromPlain.Document);
+    EXPECT_EQ(fromPlain.Document.size(), 20640u);
+}
+
 TEST(CompileRun, ExportsBinPictureAndTerminalTextOfAnyHeight) {
     TestDirectory dir;
     std::string text;

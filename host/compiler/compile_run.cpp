@@ -142,9 +142,11 @@ CompileResult RunCompiler(const CompileOptions& options) {
         }
     }
 
-    // A viewer of an iCE colour document shows bit 7 as it was meant.
+    // An iCE colour document is shown with bit 7 as it was meant: its viewer
+    // (and its image, the picture and the terminal text with it) has 16
+    // background colours, unless --blink says otherwise.
     BlinkBit blink = options.Blink;
-    if (!options.BlinkNamed && document.IceColours && !options.Exe.empty()) {
+    if (!options.BlinkNamed && document.IceColours) {
         blink = BlinkBit::Ice;
         if (HasBit7(cells)) note("iCE colours: the viewer switches the VGA to 16 background colours");
     }

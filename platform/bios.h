@@ -1,4 +1,5 @@
-// The PC BIOS service functions the viewer calls, each named once. A BIOS
+// The PC BIOS service functions the viewer (and the DOSBox suite's own
+// programs) call, each named once. A BIOS
 // service takes its function number in AH, so each name is the AX value of
 // the call with AL zero; a call that passes something in AL adds it.
 #pragma once
@@ -30,6 +31,9 @@ constexpr uint16_t VideoGetMode = 0x0F00;
 // without it changes none of them.
 constexpr uint16_t VideoCharacterGenerator = 0x1100;
 constexpr uint8_t FontInformation = 0x30;
+// AL = 12h loads the ROM's 8x8 font into block BL and sets the text rows
+// to fit the screen: 50 in mode 3, as MODE CON LINES=50 leaves it.
+constexpr uint8_t LoadRomFont8x8 = 0x12;
 
 // Keyboard service, interrupt 16h.
 // Takes the next keystroke from the buffer, waiting for one; returns its

@@ -11,7 +11,9 @@
 
     // ------------------------------------------------------------ address
     // The page's address may carry `args` (the viewer's command line, e.g.
-    // ?args=/TOLV for the slow scroll) and `crt` (1 for the 4:3 look).
+    // ?args=/TOLV for the slow scroll), `crt` (1 for the 4:3 look) and
+    // `emulator` (x for DOSBox-X, 720x400 with 9-dot characters as a VGA
+    // shows them; DOSBox, 640x400, when not given).
     // Characters that DOS would take as redirection, pipe or variable are
     // refused, and so is a line longer than a command tail leaves room for.
     const MaxArgsLength = 100;
@@ -19,7 +21,7 @@
 
     function readAddress(search) {
         const params = new URLSearchParams(search);
-        const settings = { args: "", crt: false };
+        const settings = { args: "", crt: false, engine: "dosbox" };
         const seen = new Set();
         for (const [name, value] of params) {
             if (seen.has(name)) {
@@ -46,17 +48,23 @@
                         "or crt=0 for square pixels.");
                 }
                 settings.crt = value !== "0";
+            } else if (name === "emulator") {
+                if (value !== "x" && value !== "dosbox") {
+                    throw new Error(`In the page's address, emulator="${value}": use emulator=x for DOSBox-X ` +
+                        "or leave it out for DOSBox.");
+                }
+                settings.engine = value === "x" ? "dosboxx" : "dosbox";
             } else {
                 throw new Error(`In the page's address, "${name}" is not a setting of this page ` +
-                    "(known: args, crt).");
+                    "(known: args, crt, emulator).");
             }
         }
         return settings;
     }
 
     // ------------------------------------------------------------ screen
-    // The canvas holds the emulated frame at its own size (640x400 in text
-    // mode 3). On screen it is scaled by the largest whole number of device
+    // The canvas holds the emulated frame at its own size (in text mode 3,
+    // 640x400 in DOSBox, 720x400 in DOSBox-X). On screen it is scaled by the largest whole number of device
     // pixels per emulated pixel that fits the window, without smoothing; the
     // 4:3 look stretches the height by 6/5, as a CRT shows 400 lines.
     function fitCanvas() {
@@ -89,7 +97,7 @@
     // Starts the viewer from the bundle beside the page.
     async function start(settings) {
         // DOSBox is compiled while the bundle loads.
-        const [response] = await Promise.all([fetch("tolv_nfo.jsdos"), EmulatedPc.prepare()]);
+        const [response] = await Promise.all([fetch("tolv_nfo.jsdos"), EmulatedPc.prepare(settings.engine)]);
         if (!response.ok) {
             throw new Error(`The bundle tolv_nfo.jsdos could not be loaded (HTTP ${response.status}).`);
         }
@@ -128,7 +136,7 @@
     }
     // Everything the runtime loads comes from this page's own folder.
     EmulatedPc.useOwnFolder();
-    pc = new EmulatedPc.Pc({ canvas, onStatus: showStatus, fit: fitCanvas });
+    pc = new EmulatedPc.Pc({ canvas, engine: settings.engine, onStatus: showStatus, fit: fitCanvas });
 
     crtBox.checked = settings.crt;
     crtBox.addEventListener("change", () => {

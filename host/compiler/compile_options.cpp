@@ -36,6 +36,38 @@ bool Value(std::string_view argument, std::string_view option, std::string& valu
 
 }  // namespace
 
+OptionRead ReadViewerOption(std::string_view argument, CompileOptions& options, std::string& error) {
+    std::string value;
+    if (Value(argument, "--format=", value)) {
+        DocumentFormat format;
+        if (!FormatFromName(value, format)) {
+            error = "--format=" + value + ": the formats are source, text, ansi, bin and xbin";
+            return OptionRead::Refused;
+        }
+        options.Format = format;
+    } else if (Value(argument, "--blink=", value)) {
+        if (value == "keep") {
+            options.Blink = BlinkBit::Keep;
+        } else if (value == "fold") {
+            options.Blink = BlinkBit::Fold;
+        } else if (value == "ice") {
+            options.Blink = BlinkBit::Ice;
+        } else {
+            error = "--blink=" + value + ": expected --blink=keep, --blink=fold or --blink=ice";
+            return OptionRead::Refused;
+        }
+        options.BlinkNamed = true;
+    } else if (Value(argument, "--texts=", options.Texts)) {
+        if (options.Texts.empty()) {
+            error = "--texts=: expected a file name after =";
+            return OptionRead::Refused;
+        }
+    } else {
+        return OptionRead::NotOne;
+    }
+    return OptionRead::Read;
+}
+
 bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& options, std::string& error) {
     options = CompileOptions{};
     std::vector<std::string> positional;
@@ -44,27 +76,9 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
         std::string value;
         if (argument.size() < 2 || argument.substr(0, 2) != "--") {
             positional.emplace_back(argument);
-        } else if (Value(argument, "--format=", value)) {
-            DocumentFormat format;
-            if (!FormatFromName(value, format)) {
-                error = "--format=" + value + ": the formats are source, text, ansi, bin and xbin";
-                return false;
-            }
-            options.Format = format;
-        } else if (Value(argument, "--blink=", value)) {
-            if (value == "keep") {
-                options.Blink = BlinkBit::Keep;
-            } else if (value == "fold") {
-                options.Blink = BlinkBit::Fold;
-            } else if (value == "ice") {
-                options.Blink = BlinkBit::Ice;
-            } else {
-                error = "--blink=" + value + ": expected --blink=keep, --blink=fold or --blink=ice";
-                return false;
-            }
-            options.BlinkNamed = true;
-        } else if (Value(argument, "--exe=", options.Exe) || Value(argument, "--texts=", options.Texts) ||
-                   Value(argument, "--bin=", options.BinExport) ||
+        } else if (const OptionRead read = ReadViewerOption(argument, options, error); read != OptionRead::NotOne) {
+            if (read == OptionRead::Refused) return false;
+        } else if (Value(argument, "--exe=", options.Exe) || Value(argument, "--bin=", options.BinExport) ||
                    Value(argument, "--png=", options.PngExport) ||
                    Value(argument, "--terminal=", options.TerminalExport) ||
                    Value(argument, "--font=", options.Font)) {

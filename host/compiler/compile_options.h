@@ -10,6 +10,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/compiler/document_format.h"
 #include "host/compiler/viewer_image.h"
@@ -34,6 +35,13 @@ struct CompileOptions {
     bool MakesImage() const { return !ImageSource.empty() || !ImageBytes.empty() || !Exe.empty(); }
     bool ChecksImage() const { return MakesImage() || (BinExport.empty() && PngExport.empty() && TerminalExport.empty()); }
 };
+
+// Reads one of the options that shape the viewer of a document (--format,
+// --blink, --texts) from `argument` into `options`, as nfo_compile and the
+// terminal viewer both take them: NotOne when it is none of them, Refused
+// with `error` saying why when its value is wrong.
+enum class OptionRead { Read, NotOne, Refused };
+OptionRead ReadViewerOption(std::string_view argument, CompileOptions& options, std::string& error);
 
 // Reads argv[1...]; false with `error` saying what is wrong.
 bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& options, std::string& error);

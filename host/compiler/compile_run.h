@@ -6,15 +6,21 @@
 #include <string>
 
 #include "host/compiler/compile_options.h"
+#include "host/viewer_file/carried_block_writer.h"
 
 struct CompileResult {
     int Status = 0;      // 0 done, 1 refused or failed
     std::string Report;  // what was read and done, a line each
     std::string Faults;  // why not, "FILE: ..." a line each
     std::string TerminalText;  // the terminal export, when it goes to standard output
+    CarriedData Carried;       // what a viewer of the document carries, once its image is made
 };
 
 CompileResult RunCompiler(const CompileOptions& options);
+
+// Reads the whole of file `path` into `bytes` (at most 64 MiB, far more
+// than any document); false with `error` as "PATH: fault".
+bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 
 // The C++ definition of DocumentImage for an image, and whether its
 // viewer shows bit 7 as a bright background.

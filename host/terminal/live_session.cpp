@@ -256,8 +256,9 @@ void LiveSession::Leave(bool normalEnd) {
     SignalGuard::Disarm();
 }
 
-LiveOutcome LiveSession::Run(const std::string& commandTail) {
+LiveOutcome LiveSession::Run(const std::string& commandTail, CarriedData carried) {
     Pc.SetCommandTail(commandTail);
+    Pc.LoadCarried(std::move(carried.Block), std::move(carried.Document));
     Pc.RecordTrace(false);
     Pc.SetPacer([this](int64_t targetNs) { Pace(targetNs); });
     Pc.WatchFrames([this](int64_t retraceNs) { OnFrame(retraceNs); });

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/viewer_file/carried_block_writer.h"
 #include "platform/sim/simulated_pc.h"
 #include "host/terminal/input_decoder.h"
 #include "host/terminal/key_router.h"
@@ -33,10 +34,11 @@ class LiveSession {
 public:
     LiveSession(TerminalDevice& terminal, ColourDepth depth);
 
-    // Runs the program with DOS command tail `commandTail`, then gives the
-    // terminal back and, after a normal end, writes the closing screen's
-    // lines on the normal screen.
-    LiveOutcome Run(const std::string& commandTail);
+    // Runs the program with DOS command tail `commandTail` and the carried
+    // data `carried` (the document and texts of its viewer file), then
+    // gives the terminal back and, after a normal end, writes the closing
+    // screen's lines on the normal screen.
+    LiveOutcome Run(const std::string& commandTail, CarriedData carried);
 
 private:
     int64_t RealNow() const;

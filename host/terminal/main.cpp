@@ -1,17 +1,18 @@
 // tolv_nfo: the viewer in a terminal. Runs the viewer program on the
-// simulated PC in real time and shows it in the terminal it is started in.
-// The arguments are the program's DOS command tail, as for TOLV_NFO.EXE.
+// simulated PC in real time and shows it in the terminal it is started in,
+// with the build's own document or the one named (see viewer_arguments.h
+// for the command line).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "host/terminal/colour_depth.h"
-#include "host/terminal/command_tail.h"
 #include "host/terminal/live_session.h"
 #include "host/terminal/signal_guard.h"
 #include "host/terminal/terminal_device.h"
 #include "host/terminal/terminal_modes.h"
+#include "host/terminal/viewer_arguments.h"
 
 namespace {
 
@@ -23,8 +24,13 @@ int Fail(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string tail, error;
-    if (!DosCommandTail(argc - 1, argv + 1, tail, error)) {
+    ViewerArguments viewer;
+    CarriedData carried;
+    std::string error;
+    if (!ParseViewerArguments(argc - 1, argv + 1, viewer, error)) {
+        return Fail(error);
+    }
+    if (!MakeViewerData(viewer, carried, error)) {
         return Fail(error);
     }
     const char* term = std::getenv("TERM");
@@ -43,7 +49,7 @@ int main(int argc, char** argv) {
         return Fail(error);
     }
     LiveSession session(terminal, DetectColourDepth(std::getenv("COLORTERM"), term));
-    LiveOutcome outcome = session.Run(tail);
+    LiveOutcome outcome = session.Run(viewer.Tail, std::move(carried));
     if (outcome.EndingSignal != 0) {
         SignalGuard::DieOf(outcome.EndingSignal);
     }

@@ -7,11 +7,6 @@ namespace {
 constexpr size_t Paragraph = 16;
 constexpr size_t MaxTextBytes = 255;
 
-void PutWord(std::vector<uint8_t>& bytes, size_t at, size_t value) {
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 bool PutText(std::vector<uint8_t>& bytes, const std::string& text, std::string& fault) {
     if (text.size() > MaxTextBytes) {
         fault = "a text of " + std::to_string(text.size()) + " bytes, colour codes included; the viewer draws at most " +
@@ -34,10 +29,10 @@ CarriedData EmptyCarriedData() {
 
 bool MakeCarriedData(const std::vector<uint8_t>& document, const ViewerTexts& texts, bool backgroundIntensity,
                      CarriedData& carried, std::string& fault) {
-    const size_t rows = document.size() / DocumentRowBytes;
-    if (document.size() % DocumentRowBytes != 0 || rows < MinDocumentRows || rows > MaxDocumentRows) {
+    const size_t rows = document.size() / RowBytes;
+    if (document.size() % RowBytes != 0 || rows < MinDocumentRows || rows > MaxDocumentRows) {
         fault = "a document of " + std::to_string(document.size()) + " bytes; the viewer carries whole rows of " +
-                std::to_string(DocumentRowBytes) + " bytes, " + std::to_string(MinDocumentRows) + " to " +
+                std::to_string(RowBytes) + " bytes, " + std::to_string(MinDocumentRows) + " to " +
                 std::to_string(MaxDocumentRows) + " of them";
         return false;
     }

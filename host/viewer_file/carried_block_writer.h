@@ -9,12 +9,22 @@
 #include <vector>
 
 #include "host/viewer_file/viewer_texts.h"
+#include "platform/vga.h"
 
-// The document lengths the layout holds: whole rows of 160 bytes, at least
+// The document lengths the layout holds: whole rows of RowBytes, at least
 // one page of 25 rows and at most what one 64 KiB segment holds.
-constexpr int DocumentRowBytes = 160;
 constexpr int MinDocumentRows = 25;
 constexpr int MaxDocumentRows = 409;
+
+// The little-endian word at byte `at` of `bytes`, and its writing; the
+// caller keeps at + 2 within `bytes`.
+inline uint16_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
+    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
+}
+inline void PutWord(std::vector<uint8_t>& bytes, size_t at, size_t value) {
+    bytes[at] = static_cast<uint8_t>(value);
+    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
+}
 
 struct CarriedData {
     std::vector<uint8_t> Block;     // the carried block, a multiple of 16 bytes

@@ -6,10 +6,6 @@
 
 namespace {
 
-uint16_t Word(const std::vector<uint8_t>& bytes, size_t at) {
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
 std::string TextAt(const std::vector<uint8_t>& bytes, size_t at) {
     return std::string(bytes.begin() + static_cast<long>(at) + 1, bytes.begin() + static_cast<long>(at) + 1 + bytes[at]);
 }
@@ -21,9 +17,9 @@ TEST(CarriedBlock, HeaderTextsAndPaddingInTheirPlaces) {
     ASSERT_TRUE(MakeCarriedData(document, ViewerTexts{"T", {"one", "", "three"}}, true, carried, fault)) << fault;
     const std::vector<uint8_t>& block = carried.Block;
     EXPECT_EQ(block.size() % 16, 0u);
-    EXPECT_EQ(Word(block, CarriedBytesAt), block.size());
-    EXPECT_EQ(Word(block, DocumentBytesAt), 4800);
-    EXPECT_EQ(Word(block, StoredDocumentBytesAt), 4800);
+    EXPECT_EQ(WordAt(block, CarriedBytesAt), block.size());
+    EXPECT_EQ(WordAt(block, DocumentBytesAt), 4800);
+    EXPECT_EQ(WordAt(block, StoredDocumentBytesAt), 4800);
     EXPECT_EQ(block[CarriedFlagsAt], BackgroundIntensityFlag);
     EXPECT_EQ(block[ClosingCursorRowAt], 7);
     size_t at = CarriedTextsAt;

@@ -13,15 +13,6 @@ constexpr size_t PageBytes = 512;
 constexpr size_t SegmentBytes = 0x10000;
 constexpr uint16_t StartupStackBytes = 0x100;
 
-uint16_t WordAt(const std::vector<uint8_t>& bytes, size_t at) {
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-void PutWord(std::vector<uint8_t>& bytes, size_t at, size_t value) {
-    bytes[at] = static_cast<uint8_t>(value);
-    bytes[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
 }  // namespace
 
 bool ReadTemplateLayout(const std::vector<uint8_t>& templ, ViewerTemplateLayout& layout, std::string& fault) {

@@ -4,10 +4,6 @@
 
 namespace {
 
-uint16_t Word(const std::vector<uint8_t>& bytes, size_t at) {
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
 // A template of `imageBytes` bytes of image whose stack tops at
 // `carriedStart`, uninitialised data ending at 180h, entry at 4.
 std::vector<uint8_t> Template(uint16_t imageBytes = 64, uint16_t carriedStart = 0x200) {
@@ -54,7 +50,7 @@ TEST(ViewerExe, HeaderFileAndMemory) {
                                 {0x1C, 64},
                                 {0x1E, 0x180},
                                 {0x20, 0x200}};
-    for (const auto& [at, value] : want) EXPECT_EQ(Word(exe, at), value) << "header word " << std::hex << at;
+    for (const auto& [at, value] : want) EXPECT_EQ(WordAt(exe, at), value) << "header word " << std::hex << at;
     const std::vector<uint8_t> templ = Template();
     EXPECT_TRUE(std::equal(templ.begin() + 16, templ.end(), exe.begin() + 48));
     EXPECT_TRUE(std::equal(carried.Block.begin(), carried.Block.end(), exe.begin() + 48 + 64));
@@ -68,8 +64,8 @@ TEST(ViewerExe, TheStartUpStackLiesAboveTheLoadedBytes) {
     std::string fault;
     ASSERT_TRUE(MakeViewerExe(Template(0x180, 0x200), Carried(25), exe, fault)) << fault;
     const size_t load = exe.size() - 48;
-    EXPECT_EQ(Word(exe, 0x0E) * 16u, load);
-    EXPECT_EQ((load + Word(exe, 0x0A) * 16u), load + 256);
+    EXPECT_EQ(WordAt(exe, 0x0E) * 16u, load);
+    EXPECT_EQ((load + WordAt(exe, 0x0A) * 16u), load + 256);
 }
 
 TEST(ViewerExe, ReadsBackWhatItCarries) {

@@ -6,8 +6,8 @@
 #include "control/entry.h"
 #include "control/navigation.h"
 #include "document/viewport.h"
-#include "platform/break_hold.h"
 #include "host/viewer_file/carried_block_writer.h"
+#include "platform/break_hold.h"
 #include "platform/console.h"
 #include "platform/sim/built_document.h"
 

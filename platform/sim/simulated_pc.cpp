@@ -318,6 +318,7 @@ void SimulatedPc::SetMode(uint8_t al) {
     CrtcRegisters = mode->Crtc;
     AttributeModeValue = Mode3AttributeMode;
     CrtcIndex = 0;
+    AttributeModeValue = Mode3AttributeMode;
     MiscOutput = mode->MiscOutput;
     Window = mode->Window;
     Bda.SetWord(BdaColumns, mode->Columns);

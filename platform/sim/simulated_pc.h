@@ -157,19 +157,19 @@ public:
     // Sets the last byte the keyboard controller delivered before the run.
     void SetKeyboardLatch(uint8_t scanCode) { Keyboard.SetLatch(scanCode); }
     KeyboardModel& Keys() { return Keyboard; }
+    // Puts a viewer file's carried block and document into the program's
+    // memory, where the DOS start-up code leaves them.
+    void LoadCarried(std::vector<uint8_t> block, std::vector<uint8_t> document);
+    bool HasCarried() const { return !Carried.empty(); }
+    const std::vector<uint8_t>& CarriedDocument() const { return Document; }
     const KeyboardModel& Keys() const { return Keyboard; }
     // DOS break checking (BREAK ON or OFF) before the program.
     void SetBreakChecking(bool on) { BreakCheckingOn = on; }
     // The vectors before the program, to read or change.
     InterruptVectorTable& Vectors() { return VectorTable; }
     // DOS loading the program: its PSP keeps interrupts 22h to 24h as they
-    // are now, for the exit to put back. Called by the program loader.
+    // are now, for the exit to put back. Once, before the program starts.
     void StartProgram();
-    // Puts a viewer file's carried block and document into the program's
-    // memory, where the DOS start-up code leaves them.
-    void LoadCarried(std::vector<uint8_t> block, std::vector<uint8_t> document);
-    bool HasCarried() const { return !Carried.empty(); }
-    const std::vector<uint8_t>& CarriedDocument() const { return Document; }
 
     // ---- the machine as the program sees it (platform/sim/machine.cpp)
     uint8_t PortIn(uint16_t port);

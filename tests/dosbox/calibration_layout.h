@@ -26,3 +26,7 @@ constexpr int PortBytesPerRow = 26;
 constexpr int BiosLogRow = 18;
 constexpr int BiosLogRows = 4;
 constexpr int BiosKeysPerRow = 16;
+// How often interrupt 1Bh (the BIOS's Ctrl-Break) was called, as four hex
+// digits after the label, from column 0.
+constexpr int BreakCallsRow = 23;
+constexpr int BreakCallsColumn = 22;

@@ -9,7 +9,8 @@
 // interrupt vector is given back before the program ends.
 //
 // Ctrl-Break and Ctrl-C are held off as the viewer holds them, so that they
-// reach the log instead of ending the program.
+// reach the log instead of ending the program; the calls of interrupt 1Bh
+// are counted and shown, so that the suite sees a true Ctrl-Break arrive.
 #include "platform/break_hold.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
@@ -24,11 +25,23 @@ volatile uint8_t TapBytes[256];
 volatile uint16_t TapHead;
 // The interrupt 9 handler the tap hands on to, as offset and segment.
 uint16_t PreviousKeyboardHandler[2];
+// The interrupt 1Bh handler of keyboard_tap.S and its count of calls; only
+// the handler writes it.
+void CountBreak();
+volatile uint16_t BreakCalls;
 }
 
 namespace {
 
 constexpr uint8_t KeyboardVector = 0x09;
+constexpr uint8_t ControlBreakVector = 0x1B;
+
+// Points interrupt 1Bh at the counting handler, in the program's own code
+// segment. GiveBackBreak puts back the vector HoldBreak found.
+void InstallBreakCounter() {
+    FarPointer counter = {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&CountBreak)), IgnoringHandler().Segment};
+    SetVector(ControlBreakVector, counter);
+}
 
 // Points interrupt 9 at the tap, keeping the handler it replaces.
 void InstallKeyboardTap() {
@@ -89,6 +102,7 @@ void DrawCalibration() {
     }
     PutText(PortLogRow - 1, 0, "port 60h bytes:");
     PutText(BiosLogRow - 1, 0, "bios keys:");
+    PutText(BreakCallsRow, 0, "interrupt 1Bh calls:");
 }
 
 }  // namespace
@@ -99,6 +113,7 @@ extern "C" void ProgramEntry() {
     Registers cursor = {0x0100, 0, 0x2000, 0, 0};
     VideoBios(cursor);
     HoldBreak();
+    InstallBreakCounter();
     DrawCalibration();
 
     int portBytes = 0;
@@ -122,6 +137,7 @@ extern "C" void ProgramEntry() {
         for (; tapTail != TapHead; tapTail = static_cast<uint16_t>((tapTail + 1) & 0xFF)) {
             logByte(TapBytes[tapTail]);
         }
+        PutHex(BreakCallsRow, BreakCallsColumn, BreakCalls, 4);
         Registers check = {0x1100, 0, 0, 0, 0};
         KeyboardBios(check);
         if (check.Flags & ZeroFlag) {

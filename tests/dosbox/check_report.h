@@ -26,6 +26,8 @@ public:
         Line("  FAIL    ", what);
     }
     void Note(const std::string& what) { Line("          ", what); }
+    // Where the emulator is known to do otherwise than the simulated PC.
+    void Differs(const std::string& what) { Line("  DIFFERS ", what); }
     void Timing(const std::string& key, double value, const std::string& what) {
         char text[64];
         std::snprintf(text, sizeof text, "%g", value);

@@ -2,6 +2,7 @@
 // glyphs and colours, reading pictures back, telling frames apart, and the
 // key probe.
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "platform/vga.h"
 #include "tests/dosbox/calibration_layout.h"
 #include "tests/dosbox/dosbox_video.h"
+#include "tests/dosbox/frame_record.h"
 #include "tests/dosbox/frame_timeline.h"
 #include "tests/dosbox/key_probe.h"
 #include "tests/dosbox/scenario.h"
@@ -359,6 +361,82 @@ TEST(DosboxFrames, TellsFramesDrawnDuringAJumpsCopy) {
     size_t from = static_cast<size_t>(300) * ScreenWidth * 3, to = static_cast<size_t>(368) * ScreenWidth * 3;
     std::copy(other.Rgb.begin() + from, other.Rgb.begin() + to, third.Rgb.begin() + from);
     EXPECT_EQ(classifier.Classify(third.Rgb).What, FrameClass::Kind::Other) << "a band of a third view";
+}
+
+// A VGA draws each scan line from text memory as it is then: a jump's copy
+// that the beam overtakes shows the newer view above, one text row newer on
+// its left and older on its right, the older view below. A row that is
+// neither view is no such frame.
+TEST(DosboxFrames, TellsAJumpsCopyDrawnLineByLine) {
+    ScreenTable table = MadeUpTable();
+    std::vector<DisplaySnapshot> views = DocumentViews();
+    ASSERT_GT(views.size(), 50u);
+    FrameClassifier classifier(views, table, 1);
+    Picture newer = Render(ScanOf(views[0]), table), older = Render(ScanOf(views[40]), table);
+    const size_t line = ScreenWidth * 3;
+    Picture caught = newer;
+    std::copy(older.Rgb.begin() + 160 * line, older.Rgb.end(), caught.Rgb.begin() + 160 * line);
+    for (int y = 144; y < 160; ++y) {
+        std::copy(older.Rgb.begin() + y * line + (30 + (y - 144)) * GlyphWidth * 3,
+                  older.Rgb.begin() + (y + 1) * line, caught.Rgb.begin() + y * line + (30 + (y - 144)) * GlyphWidth * 3);
+    }
+    FrameClass frame = classifier.Classify(caught.Rgb);
+    EXPECT_EQ(frame.What, FrameClass::Kind::Torn);
+    EXPECT_TRUE(frame.DuringCopy);
+    EXPECT_EQ(frame.View, 40);
+    EXPECT_EQ(frame.LowerView, 0);
+    EXPECT_EQ(frame.StatusFrom, 369);
+
+    Picture garbled = caught;
+    for (int y = 144; y < 160; ++y) {
+        std::fill(garbled.Rgb.begin() + y * line, garbled.Rgb.begin() + y * line + 3 * GlyphWidth * 3, 0x55);
+    }
+    EXPECT_EQ(classifier.Classify(garbled.Rgb).What, FrameClass::Kind::Other);
+}
+
+// A frame record: each picture from the frame it first shows in, repeated
+// until the next; a damaged record is refused with its byte offset.
+TEST(DosboxFrames, ReadsAFrameRecordFrameByFrame) {
+    const size_t bytes = 4 * 2 * 3;
+    auto le32 = [](std::string& out, uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            out += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    auto picture = [&](std::string& out, uint32_t frame, uint8_t value) {
+        std::vector<uint8_t> rgb(bytes, value);
+        uLongf size = compressBound(bytes);
+        std::vector<uint8_t> packed(size);
+        ASSERT_EQ(compress(packed.data(), &size, rgb.data(), bytes), Z_OK);
+        le32(out, frame);
+        le32(out, static_cast<uint32_t>(size));
+        out.append(reinterpret_cast<const char*>(packed.data()), size);
+    };
+    std::string file = "TOLVFRM1";
+    le32(file, 4);
+    le32(file, 2);
+    picture(file, 0, 7);
+    picture(file, 3, 9);
+    le32(file, 5);
+    le32(file, 0);
+    std::vector<int> values;
+    VideoInfo info;
+    std::string error;
+    ASSERT_TRUE(ReadFrameRecord(WriteFile("frames.rec", file),
+                                [&](int frame, const std::vector<uint8_t>& rgb) {
+                                    EXPECT_EQ(frame, static_cast<int>(values.size()));
+                                    EXPECT_EQ(rgb.size(), bytes);
+                                    values.push_back(rgb[0]);
+                                },
+                                info, error))
+        << error;
+    EXPECT_EQ(values, (std::vector<int>{7, 7, 7, 9, 9}));
+    EXPECT_EQ(info.Frames, 5);
+    EXPECT_EQ(info.Width, 4);
+
+    std::string cut = file.substr(0, file.size() - 8);
+    EXPECT_FALSE(ReadFrameRecord(WriteFile("cut.rec", cut), [](int, const std::vector<uint8_t>&) {}, info, error));
+    EXPECT_NE(error.find("without its closing record"), std::string::npos) << error;
 }
 
 // The calibration program's logs as DOSBox leaves them, read beside the

@@ -18,10 +18,6 @@ constexpr uint8_t EightBitFormat = 4;
 // this many pixels all round that reads as colour 0.
 constexpr int Border = 16;
 
-uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at) {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
 std::string At(const std::string& path, size_t offset) {
     return path + " (byte " + std::to_string(offset) + ")";
 }
@@ -186,6 +182,10 @@ private:
 };
 
 }  // namespace
+
+uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at) {
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
 
 bool ReadDosboxVideo(const std::string& path, const FrameReader& reader, VideoInfo& info, std::string& error) {
     std::ifstream file(path, std::ios::binary);

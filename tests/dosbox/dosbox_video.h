@@ -20,6 +20,10 @@ struct VideoInfo {
 // Width * Height * 3 bytes, RGB, rows from the top.
 using FrameReader = std::function<void(int frame, const std::vector<uint8_t>& rgb)>;
 
+// The little-endian 32-bit number at byte `at` of `bytes` (at + 4 bytes
+// must be there).
+uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at);
+
 // Reads every video frame of `path`. False, with `error` saying what is
 // wrong and where (byte offset, frame number), for anything that is not a
 // DOSBox ZMBV capture this can read.

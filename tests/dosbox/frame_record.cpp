@@ -14,10 +14,6 @@ constexpr size_t MagicBytes = 8;
 // Text mode 3 at 70.086 frames a second: what a frame number stands for.
 constexpr double NominalFramesPerSecond = 70.086;
 
-uint32_t Le32(const std::vector<uint8_t>& bytes, size_t at) {
-    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (static_cast<uint32_t>(bytes[at + 3]) << 24);
-}
-
 }  // namespace
 
 bool ReadFrameRecord(const std::string& path, const FrameReader& reader, VideoInfo& info, std::string& error) {

@@ -12,9 +12,6 @@ constexpr size_t LineBytes = ScreenWidth * 3;
 // The status page never covers more than the bottom hundred scan lines.
 constexpr int LowestStatusStart = 300;
 constexpr int ViewRows = 23;
-// DOSBox draws a frame in bands of 100 scan lines, each from text memory as
-// it is at the moment the band is drawn.
-constexpr int DosboxBandLines = 100;
 constexpr size_t CellBytes = GlyphWidth * 3;
 
 uint64_t Fnv(const uint8_t* bytes, size_t count, uint64_t hash = 1469598103934665603ull) {
@@ -42,14 +39,27 @@ std::string Rows(int view) {
     return "rows " + std::to_string(view + 1) + "-" + std::to_string(view + ViewRows);
 }
 
+// A frame drawn while view `newer` was copied over view `older`.
+FrameClass CopyTear(int older, int newer, int tearLine, int statusFrom) {
+    FrameClass frame;
+    frame.What = FrameClass::Kind::Torn;
+    frame.View = older;
+    frame.LowerView = newer;
+    frame.TearLine = tearLine;
+    frame.StatusFrom = statusFrom;
+    frame.DuringCopy = true;
+    return frame;
+}
+
 }  // namespace
 
 uint64_t PictureHash(const std::vector<uint8_t>& rgb) {
     return Fnv(rgb.data(), rgb.size());
 }
 
-FrameClassifier::FrameClassifier(const std::vector<DisplaySnapshot>& views, const ScreenTable& table)
-    : Table(table) {
+FrameClassifier::FrameClassifier(const std::vector<DisplaySnapshot>& views, const ScreenTable& table,
+                                 int bandLines)
+    : Table(table), LinesABand(std::max(1, bandLines)) {
     for (const DisplaySnapshot& view : views) {
         DisplaySnapshot whole = view;
         RemoveSplit(whole);
@@ -131,12 +141,100 @@ FrameClass FrameClassifier::Classify(const std::vector<uint8_t>& rgb) const {
             }
         }
     }
-    FindCopyTear(rgb, lines, result);
+    if (LinesABand == 1) {
+        FindLineCopyTear(rgb, lines, result);
+    } else {
+        FindCopyTear(rgb, lines, result);
+    }
     return result;
 }
 
+// Scan line `y` of `rgb` shows, from the left, cells of the newer view
+// (`newRgb`) and then of the older (`oldRgb`), with at most one cell of
+// neither between them (the one whose character is copied and whose
+// attribute is not yet). True only when both views' cells are seen.
+bool FrameClassifier::LineDuringCopy(const std::vector<uint8_t>& rgb, int y, const std::vector<uint8_t>& oldRgb,
+                                     const std::vector<uint8_t>& newRgb) const {
+    int column = 0;
+    bool newSeen = false, oldSeen = false;
+    auto cellIs = [&](const std::vector<uint8_t>& view, int at) {
+        size_t from = y * LineBytes + at * CellBytes;
+        return std::equal(&rgb[from], &rgb[from] + CellBytes, &view[from]);
+    };
+    while (column < ScreenColumns && cellIs(newRgb, column)) {
+        newSeen = newSeen || !cellIs(oldRgb, column);
+        ++column;
+    }
+    if (column < ScreenColumns && !cellIs(oldRgb, column)) {
+        ++column;  // the half-copied cell
+        newSeen = true;
+    }
+    for (; column < ScreenColumns; ++column) {
+        if (!cellIs(oldRgb, column)) {
+            return false;
+        }
+        oldSeen = oldSeen || !cellIs(newRgb, column);
+    }
+    return newSeen && oldSeen;
+}
+
+// A jump's copy and the beam of an emulator that draws scan line by scan
+// line as a VGA does: every scan line above the status page is one of the
+// older view's or the newer's, but for the lines of one text row that the
+// beam drew while the copy was in it, each newer on its left and older on
+// its right. Which view is the newer one those lines tell.
+bool FrameClassifier::FindLineCopyTear(const std::vector<uint8_t>& rgb, const std::vector<uint64_t>& lines,
+                                       FrameClass& result) const {
+    int views = ViewCount();
+    std::vector<std::vector<bool>> matches(views, std::vector<bool>(Lines));
+    for (int k = 0; k < views; ++k) {
+        for (int y = 0; y < Lines; ++y) {
+            matches[k][y] = lines[y] == DocumentLines[k][y];
+        }
+    }
+    for (int start = Lines; start >= LowestStatusStart; --start) {
+        if (StatusStart(lines, start) != start) {
+            continue;
+        }
+        for (int a = 0; a < views; ++a) {
+            for (int b = a + 1; b < views; ++b) {
+                int first = -1, last = -1;
+                bool fits = true;
+                for (int y = 0; y < start && fits; ++y) {
+                    if (!matches[a][y] && !matches[b][y]) {
+                        first = first < 0 ? y : first;
+                        last = y;
+                        fits = last - first < GlyphHeight;
+                    }
+                }
+                if (!fits || first < 0) {
+                    continue;
+                }
+                std::vector<uint8_t> aRgb = Render(ScanOf(WholeViews[a]), Table).Rgb;
+                std::vector<uint8_t> bRgb = Render(ScanOf(WholeViews[b]), Table).Rgb;
+                for (int newer : {a, b}) {
+                    int older = newer == a ? b : a;
+                    const std::vector<uint8_t>& newRgb = newer == a ? aRgb : bRgb;
+                    const std::vector<uint8_t>& oldRgb = newer == a ? bRgb : aRgb;
+                    bool during = true;
+                    for (int y = first; y <= last && during; ++y) {
+                        during = matches[a][y] || matches[b][y] || LineDuringCopy(rgb, y, oldRgb, newRgb);
+                    }
+                    if (during) {
+                        uint64_t hash = result.Hash;
+                        result = CopyTear(older, newer, first, start);
+                        result.Hash = hash;
+                        return true;
+                    }
+                }
+            }
+        }
+    }
+    return false;
+}
+
 // A jump copies the whole view into text memory without waiting for the
-// retrace, so DOSBox may draw a band while the copy is under way. Tries each
+// retrace, so the emulator may draw a band while the copy is under way. Tries each
 // start of the status page the bottom lines allow, and each pair of views
 // that explains every scan line above it but for one text row a band (the
 // row the copy was in when the band was drawn).
@@ -153,25 +251,21 @@ bool FrameClassifier::FindCopyTear(const std::vector<uint8_t>& rgb, const std::v
                 if (newer == older) {
                     continue;
                 }
-                std::array<int, (Lines + DosboxBandLines - 1) / DosboxBandLines> unexplainedRow;
-                unexplainedRow.fill(-1);
+                std::vector<int> unexplainedRow((Lines + LinesABand - 1) / LinesABand, -1);
                 bool fits = true;
                 for (int y = 0; y < start && fits; ++y) {
                     if (lines[y] == DocumentLines[older][y] || lines[y] == DocumentLines[newer][y]) {
                         continue;
                     }
-                    int& row = unexplainedRow[y / DosboxBandLines];
+                    int& row = unexplainedRow[y / LinesABand];
                     fits = row < 0 || row == map[y].RowOffset;
                     row = map[y].RowOffset;
                 }
                 int tear = -1;
                 if (fits && DrawnDuringCopy(rgb, older, newer, start, tear)) {
-                    result.What = FrameClass::Kind::Torn;
-                    result.View = older;
-                    result.LowerView = newer;
-                    result.TearLine = tear;
-                    result.StatusFrom = start;
-                    result.DuringCopy = true;
+                    uint64_t hash = result.Hash;
+                    result = CopyTear(older, newer, tear, start);
+                    result.Hash = hash;
                     return true;
                 }
             }
@@ -197,8 +291,8 @@ bool FrameClassifier::DrawnDuringCopy(const std::vector<uint8_t>& rgb, int older
     int copied = 0;  // text memory below this byte holds the newer view
     bool oldSeen = false;
     tearLine = -1;
-    for (int first = 0; first < statusFrom; first += DosboxBandLines) {
-        int end = std::min(statusFrom, first + DosboxBandLines);
+    for (int first = 0; first < statusFrom; first += LinesABand) {
+        int end = std::min(statusFrom, first + LinesABand);
         // Cells only one view explains, and a cell neither does: the one
         // whose character is copied and whose attribute is not yet.
         int lastNew = -1, firstOld = 1 << 30, mixed = -1;

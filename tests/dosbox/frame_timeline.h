@@ -25,12 +25,19 @@ struct FrameClass {
     uint64_t Hash = 0;   // of the whole picture
 };
 
+// DOSBox 0.74 draws a frame in bands of 100 scan lines.
+constexpr int DosboxBandLines = 100;
+
 class FrameClassifier {
 public:
-    // `views` as DocumentViews gives them.
-    FrameClassifier(const std::vector<DisplaySnapshot>& views, const ScreenTable& table);
+    // `views` as DocumentViews gives them. `bandLines`: the emulator draws a
+    // frame in bands of that many scan lines, each from text memory as it is
+    // when the band is drawn (DOSBox 0.74: 100; DOSBox-X, as a VGA: 1).
+    FrameClassifier(const std::vector<DisplaySnapshot>& views, const ScreenTable& table,
+                    int bandLines = DosboxBandLines);
     FrameClass Classify(const std::vector<uint8_t>& rgb) const;
     int ViewCount() const { return static_cast<int>(DocumentLines.size()); }
+    int BandLines() const { return LinesABand; }
 
 private:
     int StatusStart(const std::vector<uint64_t>& lines, int from) const;
@@ -38,7 +45,12 @@ private:
                          int& tearLine) const;
     bool FindCopyTear(const std::vector<uint8_t>& rgb, const std::vector<uint64_t>& lines,
                       FrameClass& result) const;
+    bool FindLineCopyTear(const std::vector<uint8_t>& rgb, const std::vector<uint64_t>& lines,
+                          FrameClass& result) const;
+    bool LineDuringCopy(const std::vector<uint8_t>& rgb, int y, const std::vector<uint8_t>& oldRgb,
+                        const std::vector<uint8_t>& newRgb) const;
     ScreenTable Table;
+    int LinesABand;
     std::vector<DisplaySnapshot> WholeViews;           // by view, no split
     std::vector<std::vector<uint64_t>> DocumentLines;  // by view, by scan line, no split
     std::vector<uint64_t> StatusLines;                 // the status page from its top

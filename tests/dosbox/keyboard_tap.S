@@ -21,3 +21,10 @@ KeyboardTap:
     popw %bx
     popw %ax
     ljmpw *%cs:PreviousKeyboardHandler
+
+// The Ctrl-Break handler of CALIBRAT.EXE: counts the calls of interrupt 1Bh
+// (the BIOS's Ctrl-Break call) in BreakCalls, and does nothing else.
+    .globl CountBreak
+CountBreak:
+    incw %cs:BreakCalls
+    iretw

@@ -28,18 +28,9 @@ REQUIRED_PROGRAMS = {
     "setxkbmap": "x11-xkb-utils",
 }
 
-# Runs the viewer with its arguments and writes what DOS got back as its
-# exit code to RESULT.TXT.
-RUNV_BAT = "\r\n".join([
-    "@echo off",
-    "TOLV_NFO.EXE %1",
-    "if errorlevel 1 goto nonzero",
-    "echo viewer exit code 0>RESULT.TXT",
-    "goto end",
-    ":nonzero",
-    "echo viewer exit code not 0>RESULT.TXT",
-    ":end",
-    ""])
+# The batch file the scenarios' "launch runv" starts: the viewer with its
+# arguments, and what DOS got back as its exit code written to RESULT.TXT.
+RUNV_BAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "RUNV.BAT")
 
 CAPTURE_TIMEOUT = 5.0
 STABLE_TIMEOUT = 20.0
@@ -85,8 +76,7 @@ class Session:
         os.makedirs(self.raw)
         for source, name in files:
             shutil.copyfile(source, os.path.join(self.drive, name))
-        with open(os.path.join(self.drive, "RUNV.BAT"), "w", newline="") as f:
-            f.write(RUNV_BAT)
+        shutil.copyfile(RUNV_BAT, os.path.join(self.drive, "RUNV.BAT"))
         self.log_file = open(os.path.join(directory, "driver.log"), "w")
         self.started = time.monotonic()
         self.xvfb = self.dosbox = None
@@ -285,7 +275,7 @@ def play(session, plan):
             session.type(words)
             session.key("Return")
             session.log("shell", words)
-        elif action == "end":
+        elif action in ("end", "viewer-file"):
             pass
         else:
             raise SuiteError("unknown action in the plan: " + line)
@@ -301,9 +291,22 @@ class Suite:
     def tool(self, *args):
         return subprocess.run([self.args.screens] + list(args), capture_output=True, text=True, timeout=600)
 
-    def session_files(self):
-        return ([(self.args.viewer, "TOLV_NFO.EXE"), (self.args.calibration, "CALIBRAT.EXE")]
+    def session_files(self, viewer=None):
+        """Drive C: the viewer (the build's, or the scenario's own viewer file)
+        as TOLV_NFO.EXE, the calibration program and the suite's programs."""
+        return ([(viewer or self.args.viewer, "TOLV_NFO.EXE"), (self.args.calibration, "CALIBRAT.EXE")]
                 + [(path, os.path.basename(path)) for path in self.args.programs])
+
+    def viewer_file(self, plan):
+        """The program the plan's viewer-file action names, or None."""
+        for line in plan.splitlines():
+            at, action, *rest = line.split(" ", 2)
+            if action == "viewer-file":
+                for path in self.args.programs:
+                    if os.path.basename(path) == rest[0]:
+                        return path
+                raise SuiteError("the viewer file %s is not one of the suite's programs" % rest[0])
+        return None
 
     def record(self, name, passed, seconds, output):
         self.results.append((name, passed, seconds))
@@ -361,7 +364,7 @@ class Suite:
     def attempt(self, directory, table, path, plan):
         """One DOSBox run of the scenario and its comparison; the tool's result."""
         os.makedirs(directory)
-        session = Session(directory, self.session_files())
+        session = Session(directory, self.session_files(self.viewer_file(plan)))
         try:
             session.start()
             session.stable("prompt")

@@ -382,6 +382,17 @@ bool ReadDumpVectors(ScenarioReader& reader, Step& step) {
     return true;
 }
 
+bool ReadViewerFile(ScenarioReader& reader, Step& step) {
+    if (!ReadDosFileName(reader, step.Name)) {
+        return false;
+    }
+    if (!reader.Out.ViewerFile.empty()) {
+        return reader.Fail("a second \"viewer-file\"");
+    }
+    reader.Out.ViewerFile = step.Name;
+    return true;
+}
+
 bool ReadSameFile(ScenarioReader& reader, Step& step) {
     return ReadDosFileName(reader, step.Name) && ReadDosFileName(reader, step.Text);
 }
@@ -409,6 +420,7 @@ const StepRule StepRules[] = {
     {"screen-line", StepKind::ScreenLine, Ended, Words::Named, ReadScreenLine},
     {"result-file", StepKind::ResultFile, Ended, Words::Free, ReadResultFile},
     {"start-mode", StepKind::StartMode, BeforeLaunch, Words::None, ReadStartMode},
+    {"viewer-file", StepKind::ViewerFile, BeforeLaunch, Words::None, ReadViewerFile},
     {"break", StepKind::Break, BeforeLaunch, Words::None, ReadBreak},
     {"dump-vectors", StepKind::DumpVectors, BeforeLaunch | Ended, Words::None, ReadDumpVectors},
     {"same-file", StepKind::SameFile, Ended, Words::None, ReadSameFile},
@@ -522,6 +534,9 @@ std::string DriverPlan(const Scenario& scenario) {
         std::snprintf(time, sizeof time, "%.3f", static_cast<double>(ns) / NsPerSecond);
         plan << time << " " << action << "\n";
     };
+    if (!scenario.ViewerFile.empty()) {
+        line(0, "viewer-file " + scenario.ViewerFile);
+    }
     for (const Step& step : scenario.Steps) {
         switch (step.Kind) {
         case StepKind::Launch:
@@ -577,6 +592,7 @@ std::string DriverPlan(const Scenario& scenario) {
             line(step.AtNs, "shell " + step.Text);
             line(step.AtNs, "stable command-" + std::to_string(step.Line));
             break;
+        case StepKind::ViewerFile:
         case StepKind::Pause:
         case StepKind::ResultFile:
         case StepKind::SameFile:

@@ -31,8 +31,12 @@
 //   result-file FILE TEXT  the file on drive C: reads TEXT
 //
 // Before the launch, at the DOS prompt, each run once the screen is still
-// (all three may come before "launch", in any order):
+// (all four may come before "launch", in any order):
 //
+//   viewer-file FILE       the viewer is FILE, one of the suite's programs (a
+//                          viewer file that nfo_compile --exe wrote), put on
+//                          drive C: as TOLV_NFO.EXE in place of the build's;
+//                          the simulated PC carries what FILE carries
 //   start-mode MODE [50]   the screen the viewer is started on: BIOS text
 //                          mode MODE (0, 1, 2, 3 or 7), with "50" the 8x8
 //                          font loaded for 50 rows (modes 2 and 3), as
@@ -92,6 +96,7 @@ enum class StepKind {
     StartMode,
     Break,
     DumpVectors,
+    ViewerFile,
     SameFile,
     FileLine,
 };
@@ -128,6 +133,7 @@ struct Scenario {
     uint8_t StartMode = 3;
     bool StartFiftyRows = false;
     bool BreakChecking = false;  // as DOS starts
+    std::string ViewerFile;      // the viewer file run as TOLV_NFO.EXE, or empty: the build's
     std::vector<Step> Steps;
     int64_t EndNs = 0;  // when the last step of the viewer's run is over
 };
@@ -138,8 +144,10 @@ bool ParseScenario(const std::string& path, Scenario& scenario, std::string& err
 
 // The scenario as the driver plays it in DOSBox: one action a line,
 // "TIME ACTION ARGUMENTS", TIME in seconds from the launch's Enter; the
-// actions are launch, first-view, key, keydown, keyup, type, xdotool (a
-// burst in one xdotool run), stable (capture once still), shell and end.
+// actions are viewer-file (first, at time 0, where the scenario names one:
+// the file to put on drive C: as TOLV_NFO.EXE), launch, first-view, key,
+// keydown, keyup, type, xdotool (a burst in one xdotool run), stable
+// (capture once still), shell and end.
 // The steps before the launch come first, with the time 0: each a shell
 // action and a stable one (named "command-LINE") that waits until it is
 // done. The end action names the files on drive C: the checks read, if any.

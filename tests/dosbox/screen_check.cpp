@@ -11,18 +11,24 @@
 //   dosbox_screens keys TABLE CAPTURE
 //       what DOSBox delivered for them (CALIBRAT.EXE's logs) beside what
 //       the simulated keyboard delivers
-//   dosbox_screens check TABLE SCENARIO RUN-DIRECTORY
+//   dosbox_screens check TABLE SCENARIO RUN-DIRECTORY [BAND-LINES]
 //       runs the scenario on the simulated PC and compares it with what the
 //       driver recorded of it in DOSBox: the captures named after the
 //       scenario's checks, video.avi (or a frame record, frames.rec),
-//       driver.log and the C: drive in c/
+//       driver.log and the C: drive in c/; BAND-LINES is how many scan
+//       lines the emulator draws from text memory at one moment (DOSBox
+//       0.74: 100, the default; DOSBox-X, as a VGA: 1)
 //
 // Exit status 0 when everything agrees, 1 when something differs, 2 for
 // bad input.
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/viewer_file/viewer_exe.h"
 #include "tests/dosbox/check_report.h"
 #include "tests/dosbox/key_probe.h"
 #include "tests/dosbox/scenario.h"
@@ -63,17 +69,31 @@ void CheckOutcome(const ScenarioRun& run, Report& out) {
         }
     }
     if (controlBreaks > 0) {
-        out.Note("in DOSBox ctrl+Break arrives as the Pause key (see the key probe): there the viewer has to go on "
-                 "once DOSBox's pause ends, not hold off a Ctrl-Break");
+        out.Note("in DOSBox 0.74 ctrl+Break arrives as the Pause key (see the key probe): there the viewer has to go "
+                 "on once the pause ends, not hold off a Ctrl-Break");
     }
 }
 
 // Runs the scenario on the simulated PC and checks DOSBox's run of it.
-bool CheckScenario(const ScreenTable& table, const Scenario& scenario, const std::string& runDirectory) {
+bool CheckScenario(const ScreenTable& table, const Scenario& scenario, const std::string& runDirectory,
+                   int bandLines) {
     std::cout << "scenario " << scenario.Name << ": " << scenario.Title << "\n";
-    ScenarioRun run{table, scenario, runDirectory, RunOnSimulatedPc(scenario), DocumentViews(), {}, nullptr,
-                    ReadDriverLog(runDirectory + "/driver.log")};
-    run.Classifier = std::make_unique<FrameClassifier>(run.Views, table);
+    // A viewer file of its own: the simulated PC carries what the copy on
+    // drive C: carries.
+    CarriedData viewer;
+    if (!scenario.ViewerFile.empty()) {
+        const std::string path = runDirectory + "/c/" + scenario.ViewerFile;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> exe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        if (!ReadViewerExe(exe, viewer, error)) {
+            throw BadInput(path + ": " + error);
+        }
+    }
+    const CarriedData* carried = scenario.ViewerFile.empty() ? nullptr : &viewer;
+    ScenarioRun run{table, scenario, runDirectory, RunOnSimulatedPc(scenario, carried), DocumentViews(carried), {},
+                    nullptr, ReadDriverLog(runDirectory + "/driver.log")};
+    run.Classifier = std::make_unique<FrameClassifier>(run.Views, table, bandLines);
     for (const DisplaySnapshot& view : run.Views) {
         run.ViewPictures.push_back(RenderDisplay(view, table));
     }
@@ -117,7 +137,7 @@ int Usage() {
                  "       dosbox_screens verify-table CAPTURE TABLE\n"
                  "       dosbox_screens probe-keys\n"
                  "       dosbox_screens keys TABLE CAPTURE\n"
-                 "       dosbox_screens check TABLE SCENARIO RUN-DIRECTORY\n";
+                 "       dosbox_screens check TABLE SCENARIO RUN-DIRECTORY [BAND-LINES]\n";
     return 2;
 }
 
@@ -169,10 +189,14 @@ int Main(const std::vector<std::string>& args) {
         }
         return result.Passed ? 0 : 1;
     }
-    if (command == "check" && args.size() == 4) {
+    if (command == "check" && (args.size() == 4 || args.size() == 5)) {
         ScreenTable table = LoadTableOrThrow(args[1]);
         Scenario scenario = LoadScenarioOrThrow(args[2]);
-        return CheckScenario(table, scenario, args[3]) ? 0 : 1;
+        int bandLines = DosboxBandLines;
+        if (args.size() == 5 && !(std::istringstream(args[4]) >> bandLines && bandLines >= 1 && bandLines <= 400)) {
+            throw BadInput("BAND-LINES \"" + args[4] + "\" is not a number of scan lines from 1 to 400");
+        }
+        return CheckScenario(table, scenario, args[3], bandLines) ? 0 : 1;
     }
     return Usage();
 }

@@ -3,6 +3,7 @@
 // (one hexadecimal digit); "SCRMODE M 50" then loads the ROM's 8x8 font,
 // which gives an 80-column text mode its 50 rows (MODE CON LINES=50 does
 // the same). Anything else is refused with exit code 1.
+#include "platform/bios.h"
 #include "platform/machine.h"
 #include "tests/dosbox/dos_text.h"
 
@@ -47,12 +48,10 @@ extern "C" void ProgramEntry() {
         WriteText("SCRMODE: expected a video mode digit, and 50 for 50 rows: SCRMODE 3 50\r\n");
         ExitToDos(1);
     }
-    // Video BIOS function 00h: set video mode AL.
-    Registers set = {mode, 0, 0, 0, 0};
+    Registers set = {static_cast<uint16_t>(VideoSetMode | mode), 0, 0, 0, 0};
     VideoBios(set);
     if (fiftyRows) {
-        // Video BIOS function 11h, 12h: load the ROM's 8x8 font into block BL.
-        Registers font = {0x1112, 0, 0, 0, 0};
+        Registers font = {VideoCharacterGenerator | LoadRomFont8x8, 0, 0, 0, 0};
         VideoBios(font);
     }
     ExitToDos(0);

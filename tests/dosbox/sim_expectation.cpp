@@ -1,9 +1,12 @@
 #include "tests/dosbox/sim_expectation.h"
 
+#include "platform/sim/built_document.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
+#include "platform/bios.h"
 #include "platform/vga.h"
 
 namespace {
@@ -40,12 +43,14 @@ void PrepareLikeDosbox(SimulatedPc& pc) {
     pc.Keys().SetTypematic(DosboxTypematicDelayNs, DosboxTypematicPeriodNs);
 }
 
-Expectation RunOnSimulatedPc(const Scenario& scenario) {
+Expectation RunOnSimulatedPc(const Scenario& scenario, const CarriedData* carried) {
     SimulatedPc pc;
     PrepareLikeDosbox(pc);
+    if (carried != nullptr) pc.LoadCarried(carried->Block, carried->Document);
     if (scenario.StartMode != 3 || scenario.StartFiftyRows) {
-        pc.SetStartMode(scenario.StartMode);
+        pc.SetStartMode(scenario.StartMode, scenario.StartFiftyRows ? VideoCharacterGenerator | LoadRomFont8x8 : 0);
     }
+    pc.SetBreakChecking(scenario.BreakChecking);
     pc.SetCommandTail(scenario.CommandTail);
     pc.RecordFrames(true);
     pc.SetTimeLimit(scenario.EndNs + RunAfterEndNs);
@@ -133,10 +138,15 @@ Expectation RunOnSimulatedPc(const Scenario& scenario) {
     return expectation;
 }
 
-std::vector<DisplaySnapshot> DocumentViews() {
-    const int64_t holdFrom = 1600 * Ms, holdFor = 4000 * Ms, leaveAt = 6000 * Ms;
+std::vector<DisplaySnapshot> DocumentViews(const CarriedData* carried) {
     SimulatedPc pc;
     PrepareLikeDosbox(pc);
+    if (carried != nullptr) pc.LoadCarried(carried->Block, carried->Document);
+    // Held long enough for a row a frame from the first view to the last,
+    // and a second more.
+    const int64_t rows = static_cast<int64_t>(carried ? carried->Document.size() : DocumentImageBytes) / RowBytes;
+    const int64_t holdFrom = 1600 * Ms, holdFor = std::max<int64_t>(4000 * Ms, rows * FrameNs + 1000 * Ms),
+                  leaveAt = holdFrom + holdFor + 400 * Ms;
     pc.RecordFrames(true);
     pc.SetTimeLimit(leaveAt + RunAfterEndNs);
     pc.Keys().Press(KeyGreyDown, holdFrom);

@@ -35,13 +35,15 @@ struct Expectation {
     int LastDrawnLine = -1;
 };
 
-// Runs the scenario's viewer run on a fresh simulated PC.
-Expectation RunOnSimulatedPc(const Scenario& scenario);
+// Runs the scenario's viewer run on a fresh simulated PC, carrying the
+// viewer file's `carried` data (by default the build's own).
+Expectation RunOnSimulatedPc(const Scenario& scenario, const CarriedData* carried = nullptr);
 
 // Every view of the document the viewer can show with the status bar up,
 // first row first: the simulated PC's display after a held Down from the
-// top until the view stops moving.
-std::vector<DisplaySnapshot> DocumentViews();
+// top until the view stops moving (for the viewer that carries `carried`,
+// by default the build's own).
+std::vector<DisplaySnapshot> DocumentViews(const CarriedData* carried = nullptr);
 
 // A tap as "xdotool key --delay 0" makes it: pressed and let go at once,
 // with Ctrl first down and first up when the key needs it. DOSBox then

@@ -4,12 +4,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/dosbox/ninth_column.h"
+
 namespace {
 
 class StillChecks {
 public:
     StillChecks(const ScenarioRun& run, Report& out)
-        : Table(run.Table), Sim(run.Sim), Views(run.Views), ViewPictures(run.ViewPictures),
+        : Table(run.Table), Plan(run.Plan), Sim(run.Sim), Views(run.Views), ViewPictures(run.ViewPictures),
           Classifier(*run.Classifier), Dir(run.Dir), Out(out) {}
 
     void CheckStep(const Step& step) {
@@ -25,10 +27,10 @@ public:
                 if (shown >= 0 && wanted >= 0) {
                     Out.Note("that is: DOSBox shows " + DocumentRows(shown) + " where the simulated PC shows " + DocumentRows(wanted));
                 }
-            } else {
+            } else if (NinthColumnAgrees(step.Name, expected, ScreenScanLines, label)) {
                 int view = ViewShown(Capture(step.Name));
                 Out.Ok(label + ": DOSBox shows the simulated PC's screen" +
-                       (view >= 0 ? " (" + DocumentRows(view) + ")" : std::string()));
+                       (view >= 0 ? " (" + DocumentRows(view) + ")" : std::string()) + NinthColumnNote);
                 std::string layout = Layout(expected);
                 if (layout != LastLayout) {
                     Out.Note("scan lines compared: " + layout);
@@ -197,13 +199,28 @@ public:
         CompareScreens(Out, label, Sim.Frames.front(), picture, Table, DiffPath(step.Name));
     }
 
+    // Where the driver kept the ninth dot columns of capture `name`, scan
+    // lines [0, lines) must be what a VGA draws there for `expected`.
+    bool NinthColumnAgrees(const std::string& name, const DisplaySnapshot& expected, int lines,
+                           const std::string& label) {
+        bool present = false;
+        std::string error;
+        if (!NinthColumnMatches(Dir + "/" + name + ".ninth.png", expected, Table, lines, present, error)) {
+            Out.Fail(label + ": the ninth dot column: " + error);
+            return false;
+        }
+        NinthColumnNote = present ? ", the ninth dot column too" : "";
+        return true;
+    }
+
     void CheckClosing(const Step& step, const std::string& label) {
         Picture picture = Capture(step.Name);
         int cursorRow = Sim.FinalCursorRow;
         int lines = (cursorRow - 1) * GlyphHeight;
-        if (CompareScreens(Out, label, Sim.Final, picture, Table, DiffPath(step.Name), lines)) {
+        if (CompareScreens(Out, label, Sim.Final, picture, Table, DiffPath(step.Name), lines) &&
+            NinthColumnAgrees(step.Name, Sim.Final, lines, label)) {
             Out.Ok(label + ": rows 1-" + std::to_string(cursorRow - 1) +
-                   " are the simulated PC's closing screen; the viewer left the cursor on row " +
+                   " are the simulated PC's closing screen" + NinthColumnNote + "; the viewer left the cursor on row " +
                    std::to_string(cursorRow) + " column " + std::to_string(Sim.FinalCursorColumn));
         }
         PlainScreen screen = ReadPlainText(picture, Table);
@@ -212,6 +229,19 @@ public:
             if (!screen.Rows[row - 1].empty()) {
                 used.push_back(row);
             }
+        }
+        // DOSBox-X's DOS keeps a Ctrl-C that a program held off and echoes
+        // it once the program has ended.
+        bool controlC = std::any_of(Plan.Steps.begin(), Plan.Steps.end(), [](const Step& step) {
+            return step.Kind == StepKind::Tap && std::string(step.Key->Name) == "Ctrl+C";
+        });
+        int echoed = 0;
+        if (controlC && used.size() == 2 && used[0] == cursorRow && screen.Rows[used[0] - 1] == "^C") {
+            Out.Differs("the shell's screen: DOSBox's DOS wrote \"^C\" on row " + std::to_string(used[0]) +
+                        " once the viewer had ended, for the Ctrl-C the viewer held off (a PC's DOS looks for "
+                        "Ctrl-C in the keyboard buffer, which the viewer has emptied); the prompt follows it");
+            used.erase(used.begin());
+            echoed = 1;
         }
         if (used.size() != 1 || screen.Rows[used[0] - 1] != "C:\\>") {
             Out.Fail(label + ": below the closing screen DOSBox should show the shell's prompt \"C:\\>\" alone, "
@@ -230,7 +260,7 @@ public:
         // new line first.
         std::string where = "DOSBox's shell put its prompt \"C:\\>\" on row " + std::to_string(used[0]) +
                             " with nothing after it (" + cursor + ")";
-        if (used[0] != cursorRow && used[0] != cursorRow + 1) {
+        if (used[0] != cursorRow + echoed && used[0] != cursorRow + echoed + 1) {
             Out.Fail(label + ": " + where + ", not where the viewer left the cursor (row " +
                      std::to_string(cursorRow) + ") or the row after it");
             return;
@@ -262,6 +292,7 @@ private:
     }
 
     const ScreenTable& Table;
+    const Scenario& Plan;
     const Expectation& Sim;
     const std::vector<DisplaySnapshot>& Views;
     const std::vector<Picture>& ViewPictures;
@@ -269,6 +300,7 @@ private:
     std::string Dir;
     Report& Out;
     std::string LastLayout;  // the layout of the scan lines, noted at each change
+    std::string NinthColumnNote;  // for the ok line of the screen last compared
 };
 
 }  // namespace

@@ -149,7 +149,9 @@ public:
         } else if (rowTears > 0) {
             Out.Ok(simulated + "; DOSBox shows " + std::to_string(rowTears) +
                    " frames torn by a row move, the lower view from scan line " + tears +
-                   " (DOSBox draws a frame in bands of 100 lines)");
+                   (Classifier.BandLines() > 1
+                        ? " (DOSBox draws a frame in bands of " + std::to_string(Classifier.BandLines()) + " lines)"
+                        : std::string(" (DOSBox draws a frame scan line by scan line)")));
         } else if (Sim.RowMoves > 0) {
             Out.Ok(simulated + "; no DOSBox frame is torn by a row move");
         }
@@ -191,6 +193,7 @@ public:
             return runs.back().FirstFrame - (runs[last - 1].FirstFrame + runs[last - 1].Frames);
         };
         int dosIn = slideIn(dos), simIn = slideIn(sim), dosOut = slideOut(dos), simOut = slideOut(sim);
+        dosIn += ResizeDelayFrames(dos, sim);
         auto judge = [&](const std::string& what, int dosFrames, int simFrames) {
             std::string text = what + ": " + std::to_string(dosFrames) + " frames in DOSBox, " +
                                std::to_string(simFrames) + " on the simulated PC";
@@ -204,6 +207,31 @@ public:
         };
         judge("status bar slide-in", dosIn, simIn);
         judge("status bar slide-out", dosOut, simOut);
+    }
+
+    // DOSBox applies the screen size of a mode set some 50 ms after it (its
+    // resize delay) and draws text memory in the old size until then. After
+    // a start in another mode the viewer's own mode set shows that way:
+    // its first view, in the new size, comes as many frames late. Those
+    // frames, which the slide-in is measured without; 0 for a start in the
+    // viewer's own mode, where a first view that comes late is a fault, and
+    // for one frame, which the slide-in's measure allows anyway.
+    int ResizeDelayFrames(const std::vector<FrameRun>& dos, const std::vector<FrameRun>& sim) {
+        constexpr int MostFrames = 5;
+        if ((Plan.StartMode == 3 && !Plan.StartFiftyRows) || dos.size() < 2 || sim.size() < 2) {
+            return 0;
+        }
+        int dosFirst = dos[1].FirstFrame - dos[0].FirstFrame, simFirst = sim[1].FirstFrame - sim[0].FirstFrame;
+        int late = simFirst - dosFirst;
+        if (late <= 1 || late > MostFrames) {
+            return 0;
+        }
+        Out.Differs("the first view stays " + std::to_string(dosFirst) + " frames before the status bar moves in "
+                    "DOSBox, " + std::to_string(simFirst) + " on the simulated PC: DOSBox applies the screen "
+                    "size of the viewer's mode set about 50 ms late (its resize delay) and draws the first "
+                    "view in the size of the mode it was started from until then; the slide-in is measured "
+                    "without those " + std::to_string(late) + " frames");
+        return late;
     }
 
     // The screens in order, and how many frames each movement took.

@@ -3,7 +3,7 @@
 // every frame it draws taken from its frame events, keys sent as key down
 // and key up events.
 import { createRequire } from "node:module";
-import { join } from "node:path";
+import { join, resolve } from "node:path";
 import { Worker } from "node:worker_threads";
 
 import { EightDotWidth, NineDotWidth, TextHeight, foldFrame } from "./frames.mjs";
@@ -61,7 +61,7 @@ function typedCodes(character) {
 
 export function loadEmulators(nodeModules) {
     const require = createRequire(import.meta.url);
-    const dist = join(nodeModules, "emulators", "dist");
+    const dist = resolve(nodeModules, "emulators", "dist");
     require(join(dist, "emulators.js"));
     const emulators = globalThis.emulators;
     if (!emulators || typeof emulators.dosboxXNode !== "function") {

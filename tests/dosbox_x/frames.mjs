@@ -41,6 +41,18 @@ export function foldFrame(rgb) {
     return out;
 }
 
+// The ninth dot of every character of a 720x400 frame: 80x400, RGB.
+export function ninthColumns(rgb) {
+    const out = new Uint8Array(Columns * TextHeight * 3);
+    for (let y = 0; y < TextHeight; ++y) {
+        for (let column = 0; column < Columns; ++column) {
+            const from = (y * NineDotWidth + column * 9 + 8) * 3;
+            out.set(rgb.subarray(from, from + 3), (y * Columns + column) * 3);
+        }
+    }
+    return out;
+}
+
 // Checks the ninth columns of the calibration screen, where every code is
 // drawn white on black (calibration_layout.h): the line-drawing codes
 // repeat their eighth column there, the others stay black. Returns the

@@ -16,8 +16,10 @@ import { basename, join } from "node:path";
 import { parseArgs } from "node:util";
 
 import { Machine, loadEmulators } from "./dosbox_x.mjs";
-import { EightDotWidth, NineDotWidth, TextHeight, checkNinthColumns, foldFrame, pngOf } from "./frames.mjs";
-import { readLayout } from "../web/calibration.mjs";
+import { Columns, EightDotWidth, NineDotWidth, TextHeight, checkNinthColumns, foldFrame, ninthColumns, pngOf }
+    from "./frames.mjs";
+import { measureCalibration, readLayout } from "../web/calibration.mjs";
+import { decodeRow, rowText } from "../web/cells.mjs";
 
 const { values: args } = parseArgs({
     options: {
@@ -45,14 +47,15 @@ const Machines = ["svga_s3", "vgaonly"];
 // Scenarios played on every machine type; the others on the first only.
 const EveryMachine = ["01_start_up", "03_held_down"];
 const FirstViewCaptures = 4;
+// DOSBox-X draws each scan line from text memory as it is at that moment,
+// as a VGA does.
+const BandLines = 1;
 const KeptRuns = 3;
+// DOSBox-X's processors older than a 386.
+const OlderProcessors = ["286", "8086"];
 // What the viewer prints on a processor older than a 386.
 const RefusalLine = "TOLV_NFO needs a 386 or later processor.";
 
-// Runs the viewer with its arguments and writes what DOS got back as its
-// exit code to RESULT.TXT (the DOSBox suite's batch file of that name).
-const RunvBat = ["@echo off", "TOLV_NFO.EXE %1", "if errorlevel 1 goto nonzero", "echo viewer exit code 0>RESULT.TXT",
-    "goto end", ":nonzero", "echo viewer exit code not 0>RESULT.TXT", ":end", ""].join("\r\n");
 // Runs the viewer and writes its exit code, 0, 1 or more, to RESULT.TXT.
 const ExitBat = ["@echo off", "TOLV_NFO.EXE", "if errorlevel 2 goto more", "if errorlevel 1 goto one",
     "echo exit code 0>RESULT.TXT", "goto end", ":one", "echo exit code 1>RESULT.TXT", "goto end",
@@ -71,7 +74,7 @@ function tool(...words) {
 
 // The comparison tool names its emulator DOSBox; here it is DOSBox-X.
 function relabel(text) {
-    return text.replace(/DOSBox(?!-X)/g, "DOSBox-X");
+    return text.replace(/DOSBox(?!-X| 0\.74)/g, "DOSBox-X");
 }
 
 function record(name, passed, seconds, output) {
@@ -87,11 +90,15 @@ function record(name, passed, seconds, output) {
     }
 }
 
-function files(...extra) {
+// Drive C: the viewer (the build's, or `viewer`, a scenario's own viewer
+// file) as TOLV_NFO.EXE, the calibration program, the batch file and the
+// suite's programs.
+function files(viewer, ...extra) {
     return [
-        { path: "TOLV_NFO.EXE", contents: new Uint8Array(readFileSync(args.viewer)) },
+        { path: "TOLV_NFO.EXE", contents: new Uint8Array(readFileSync(viewer ?? args.viewer)) },
         { path: "CALIBRAT.EXE", contents: new Uint8Array(readFileSync(args.calibration)) },
-        { path: "RUNV.BAT", contents: new TextEncoder().encode(RunvBat) },
+        // The DOSBox suite's batch file for "launch runv".
+        { path: "RUNV.BAT", contents: new Uint8Array(readFileSync(new URL("../dosbox/RUNV.BAT", import.meta.url))) },
         ...(args.programs ?? []).map((path) => ({ path: basename(path), contents: new Uint8Array(readFileSync(path)) })),
         ...extra,
     ];
@@ -111,16 +118,19 @@ class Session {
         this.lines.push(`${((performance.now() - this.started) / 1000).toFixed(4)} ${event} ${words}`);
     }
 
-    async start(settings, extraFiles = []) {
-        this.machine = await Machine.start(emulators, settings, files(...extraFiles));
+    async start(settings, extraFiles = [], viewer = undefined) {
+        this.machine = await Machine.start(emulators, settings, files(viewer, ...extraFiles));
         this.log("dosbox-started", `${settings.machine} ${settings.cputype}`);
         // The boot screen first (640x480), then the DOS prompt in text mode.
         await this.machine.stable("the DOS prompt");
     }
 
+    // NAME.png, the frame folded to 8 dots, and NAME.ninth.png, the ninth
+    // dot of each character (tests/dosbox/ninth_column.h).
     capture(name, frame = this.machine.last) {
         const folded = foldFrame(frame.rgb);
         writeFileSync(join(this.dir, `${name}.png`), pngOf(EightDotWidth, TextHeight, folded));
+        writeFileSync(join(this.dir, `${name}.ninth.png`), pngOf(Columns, TextHeight, ninthColumns(frame.rgb)));
         this.log("capture", `${name} ${((frame.time - this.started) / 1000).toFixed(4)}`);
         return folded;
     }
@@ -220,12 +230,37 @@ async function play(session, plan) {
             await machine.type(words);
             machine.tap("Return");
             session.log("shell", words);
-        } else if (action === "end") {
-            // nothing: the recording goes on a little longer
+        } else if (action === "end" || action === "viewer-file") {
+            // nothing: the recording goes on a little longer; the viewer
+            // file is on drive C: from the start
         } else {
             throw new Error(`unknown action in the plan: ${line}`);
         }
     }
+}
+
+// The folded picture as the web test's cell reader takes it.
+function rgbaOf(rgb) {
+    const data = new Uint8Array(EightDotWidth * TextHeight * 4);
+    for (let from = 0, to = 0; from < rgb.length; from += 3, to += 4) {
+        data.set(rgb.subarray(from, from + 3), to);
+        data[to + 3] = 255;
+    }
+    return { width: EightDotWidth, height: TextHeight, data };
+}
+
+// The calibration of the machine type last calibrated, for reading the
+// shell's screens (tests/web/cells.mjs).
+let screenCalibration = null;
+
+// The 25 rows of a plain text screen, trailing blanks dropped.
+function screenRows(rgb) {
+    const frame = rgbaOf(rgb);
+    const rows = [];
+    for (let row = 0; row < 25; ++row) {
+        rows.push(rowText(decodeRow(frame, screenCalibration, row * 16)).trimEnd());
+    }
+    return rows;
 }
 
 async function calibrate(runDirectory, machineType) {
@@ -241,6 +276,12 @@ async function calibrate(runDirectory, machineType) {
         session.machine.tap("Return");
         const frame = await session.stable("calibration");
         const layout = readLayout(args.layout);
+        screenCalibration = measureCalibration(rgbaOf(foldFrame(frame.rgb)), layout);
+        for (const name of ["BreakCallsRow", "BreakCallsColumn"]) {
+            if (!(name in layout)) {
+                throw new Error(`${args.layout} has no ${name}`);
+            }
+        }
         const stretched = checkNinthColumns(frame.rgb, layout);
         writeFileSync(join(directory, "calibration-9dot.png"), pngOf(NineDotWidth, TextHeight, frame.rgb));
         const measured = tool("calibrate", join(directory, "calibration.png"), `X ${Version} ${machineType}`, table);
@@ -253,8 +294,10 @@ async function calibrate(runDirectory, machineType) {
             await sleep(100);
         }
         await sleep(300);
-        session.capture("keys");
+        const keysShown = session.capture("keys");
         session.machine.tap("Escape");
+        const breakCalls = screenRows(keysShown)[layout.BreakCallsRow].slice(layout.BreakCallsColumn).trim();
+        const controlBreaks = keys.filter((key) => key === "ctrl+Break").length;
         const probe = tool("keys", table, join(directory, "keys.png"));
         if (probe.status === 2) {
             throw new Error(`the key probe: ${probe.stderr.trim()}`);
@@ -265,7 +308,15 @@ async function calibrate(runDirectory, machineType) {
         console.log(`  ok      the ninth dot column: the line-drawing codes C0h-DFh repeat their eighth ` +
             `(${stretched} of them reach it), every other code shows its background there`);
         console.log(probeOutput.trimEnd());
-        passed = probe.status === 0;
+        const breaksSeen = /^[0-9A-F]{4}$/.test(breakCalls) ? parseInt(breakCalls, 16) : NaN;
+        if (breaksSeen !== controlBreaks) {
+            console.log(`  FAIL    interrupt 1Bh: the calibration program counted "${breakCalls}" calls for the ` +
+                `${controlBreaks} Ctrl+Break tapped`);
+        } else {
+            console.log(`  ok      interrupt 1Bh was called ${breaksSeen} time(s) for the ${controlBreaks} Ctrl+Break ` +
+                "tapped: a true Ctrl-Break, held off by a handler of the program's own as the viewer holds it");
+        }
+        passed = probe.status === 0 && breaksSeen === controlBreaks;
     } catch (error) {
         console.log(`  FAIL    calibration on ${machineType}: ${error.message}`);
     } finally {
@@ -287,10 +338,20 @@ async function scenario(runDirectory, table, path, machineType) {
         return;
     }
     const session = new Session(directory);
+    // A viewer file of the scenario's own runs as TOLV_NFO.EXE; the check
+    // reads what it carries from the copy under its own name on drive C:.
+    const viewerName = plan.stdout.split("\n").find((line) => line.split(" ")[1] === "viewer-file")?.split(" ")[2];
+    const viewer = viewerName && (args.programs ?? []).find((program) => basename(program) === viewerName);
+    if (viewerName && !viewer) {
+        console.log(`  FAIL    the viewer file ${viewerName} is not one of the suite's programs`);
+        record(label, false, 0, "");
+        return;
+    }
+    if (viewer) writeFileSync(join(directory, "c", viewerName), readFileSync(viewer));
     let output = "";
     let passed = false;
     try {
-        await session.start({ machine: machineType, cputype: "386" });
+        await session.start({ machine: machineType, cputype: "386" }, [], viewer);
         session.machine.startRecording();
         session.log("video-start");
         await play(session, plan.stdout);
@@ -303,7 +364,7 @@ async function scenario(runDirectory, table, path, machineType) {
             await session.copyDrive(file);
         }
         await session.stop();
-        const check = tool("check", table, path, directory);
+        const check = tool("check", table, path, directory, String(BandLines));
         output = relabel(check.stdout);
         console.log(machineType === Machines[0] ? output.trimEnd() : output.trimEnd().replace(/^scenario (\S+)/, `scenario $1 on ${machineType}`));
         if (check.stderr.trim()) {
@@ -317,6 +378,62 @@ async function scenario(runDirectory, table, path, machineType) {
     const seconds = (performance.now() - started) / 1000;
     console.log(`  (${seconds.toFixed(1)} s; files in ${directory})`);
     record(label, passed, seconds, output);
+}
+
+// The viewer on a processor older than a 386: its one-line refusal under
+// the command, then the prompt, and exit code 1, through a batch file that
+// writes the exit code to RESULT.TXT.
+async function olderProcessor(runDirectory, machineType, cputype) {
+    const label = `the viewer on ${cputype === "8086" ? "an" : "a"} ${cputype}`;
+    const started = performance.now();
+    const directory = join(runDirectory, `cpu-${cputype}`);
+    const session = new Session(directory);
+    let passed = false;
+    console.log(`${label} (DOSBox-X cputype=${cputype}, machine ${machineType}): ${directory}`);
+    try {
+        await session.start({ machine: machineType, cputype }, [{ path: "RUNX.BAT", contents: new TextEncoder().encode(ExitBat) }]);
+        await session.machine.type("runx");
+        session.machine.tap("Return");
+        const deadline = performance.now() + 10000;
+        let result = null;
+        while (result === null && performance.now() < deadline) {
+            await sleep(200);
+            result = await session.copyDrive("RESULT.TXT");
+        }
+        const frame = await session.stable("after");
+        const rows = screenRows(foldFrame(frame.rgb));
+        const shown = rows.map((text, i) => `row ${i + 1}: ${text}`).filter((line) => !line.endsWith(": "));
+        const commandRow = rows.findIndex((text) => text.toUpperCase().endsWith(">RUNX"));
+        const text = result === null ? null : new TextDecoder().decode(result).trim();
+        if (result === null) {
+            console.log(`  FAIL    the batch file wrote no RESULT.TXT within 10 s: the viewer did not end; the screen reads:\n` +
+                shown.map((line) => `          ${line}`).join("\n"));
+        } else if (text !== "exit code 1") {
+            console.log(`  FAIL    RESULT.TXT reads "${text}", not "exit code 1"`);
+        } else if (commandRow < 0 || rows[commandRow + 1] !== RefusalLine ||
+                   rows.slice(commandRow + 2).some((line) => line !== "" && !/^C:\\>/.test(line))) {
+            console.log(`  FAIL    the row under the command should read "${RefusalLine}" with nothing else but ` +
+                `the prompt after it; the screen reads:\n${shown.map((line) => `          ${line}`).join("\n")}`);
+        } else {
+            console.log(`  ok      row ${commandRow + 2} reads "${RefusalLine}", and the exit code is 1`);
+            passed = true;
+        }
+    } catch (error) {
+        console.log(`  FAIL    ${error.message}`);
+    } finally {
+        await session.stop();
+    }
+    record(label, passed, (performance.now() - started) / 1000, "");
+}
+
+// The codes whose glyphs two measured tables ("glyph XX ROWS" lines) draw
+// differently.
+function glyphsThatDiffer(first, second) {
+    const glyphs = (path) => new Map(readFileSync(path, "utf8").split("\n")
+        .filter((line) => line.startsWith("glyph ")).map((line) => line.split(" ").slice(1)));
+    const a = glyphs(first);
+    const b = glyphs(second);
+    return [...a.keys()].filter((code) => a.get(code) !== b.get(code));
 }
 
 async function main() {
@@ -333,8 +450,10 @@ async function main() {
         scenarios = scenarios.filter((path) => args.only.some((part) => basename(path).includes(part)));
     }
     const started = performance.now();
+    const tables = [];
     for (const machineType of Machines) {
         const table = await calibrate(runDirectory, machineType);
+        tables.push(table);
         if (table === null) {
             continue;
         }
@@ -343,8 +462,14 @@ async function main() {
                 await scenario(runDirectory, table, path, machineType);
             }
         }
+        if (machineType === Machines[0] && !args.only) {
+            for (const cputype of OlderProcessors) {
+                await olderProcessor(runDirectory, machineType, cputype);
+            }
+        }
     }
     const total = (performance.now() - started) / 1000;
+    const fontsDiffer = tables.every((table) => table !== null) ? glyphsThatDiffer(tables[0], tables[1]) : null;
     console.log(`\nsummary (run directory ${runDirectory})`);
     for (const { name, passed, seconds } of results) {
         console.log(`  ${passed ? "ok  " : "FAIL"} ${name.padEnd(40)} ${seconds.toFixed(1).padStart(5)} s`);
@@ -354,6 +479,10 @@ async function main() {
     }
     for (const difference of differences) {
         console.log(`  known DOSBox-X difference: ${difference}`);
+    }
+    if (fontsDiffer !== null) {
+        console.log(`  the fonts of ${Machines.join(" and ")} differ in ${fontsDiffer.length} glyphs: ` +
+            `${fontsDiffer.join(" ")}`);
     }
     console.log(`  whole suite ${total.toFixed(1)} s`);
     return results.length > 0 && results.every((result) => result.passed) ? 0 : 1;

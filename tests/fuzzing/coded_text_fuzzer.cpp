@@ -22,10 +22,10 @@
 #include "decoration/coded_text.h"
 #include "platform/console.h"
 #include "platform/sim/simulated_pc.h"
+#include "platform/vga.h"
 
 namespace {
 
-constexpr size_t RowBytes = 160;
 constexpr unsigned PageRows = 25;
 constexpr unsigned RowCells = 80;
 

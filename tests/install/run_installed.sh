@@ -25,7 +25,9 @@ run='PATH=/usr/bin:/bin
 export PATH
 "$0/nfo_compile" --exe=VIEWER.EXE art >compile.log 2>&1 || { cat compile.log; exit 1; }
 TERM=dumb "$0/tolv_nfo" >viewer.log 2>&1 && { echo "tolv_nfo drew on a dumb terminal"; exit 1; }
-grep -q "cannot draw on a terminal of type \"dumb\"" viewer.log || { cat viewer.log; exit 1; }'
+grep -q "cannot draw on a terminal of type \"dumb\"" viewer.log || { cat viewer.log; exit 1; }
+TERM=dumb "$0/tolv_nfo" --texts=none.txt art >texts.log 2>&1 && { echo "tolv_nfo took a missing texts file"; exit 1; }
+grep -q "none.txt: cannot be read" texts.log || { cat texts.log; exit 1; }'
 if unshare -rm true 2>/dev/null; then
     unshare -rm sh -c "set -e; mount -t tmpfs none '$build'; mount -t tmpfs none '$source'
 [ ! -e '$source/CMakeLists.txt' ] && [ ! -e '$build/CMakeCache.txt' ]

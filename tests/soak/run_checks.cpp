@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "document/viewport.h"
+#include "platform/sim/built_document.h"
 #include "platform/vga.h"
 
 namespace {
@@ -13,26 +14,18 @@ constexpr uint16_t LineCompareModeValue = 0x3FF;
 constexpr uint16_t SplitOff = 400;
 constexpr uint16_t SplitOn = 368;
 constexpr uint16_t CursorShown = 0x0C0D;
+const int LastViewOffset = DocumentImageBytes - ViewportBytes;
 constexpr uint8_t SixteenLineFont = 0x0F;
 constexpr uint8_t OffsetOf80Columns = 0x28;
-
-// The document the soak's runs carry: the project's own, as the build
-// carries it.
-const std::vector<uint8_t>& SoakDocument() {
-    static const std::vector<uint8_t> document = BuiltCarriedData().Document;
-    return document;
-}
 
 }  // namespace
 
 int ViewOffsetOf(const uint8_t* page, int likely) {
-    const uint8_t* document = SoakDocument().data();
-    const int lastViewOffset = static_cast<int>(SoakDocument().size()) - ViewportBytes;
-    if (likely >= 0 && likely <= lastViewOffset && std::memcmp(page, document + likely, ViewportBytes) == 0) {
+    if (likely >= 0 && likely <= LastViewOffset && std::memcmp(page, DocumentImage + likely, ViewportBytes) == 0) {
         return likely;
     }
-    for (int offset = 0; offset <= lastViewOffset; offset += RowBytes) {
-        if (std::memcmp(page, document + offset, ViewportBytes) == 0) {
+    for (int offset = 0; offset <= LastViewOffset; offset += RowBytes) {
+        if (std::memcmp(page, DocumentImage + offset, ViewportBytes) == 0) {
             return offset;
         }
     }
@@ -62,7 +55,7 @@ void RunChecker::CheckView(const std::vector<uint8_t>& text, int64_t ns) {
         return;
     }
     PreviousView = view;
-    if (std::memcmp(page + ViewportBytes, SoakDocument().data() + ViewportBytes, FullPageBytes - ViewportBytes) != 0) {
+    if (std::memcmp(page + ViewportBytes, DocumentImage + ViewportBytes, FullPageBytes - ViewportBytes) != 0) {
         Fail(ns, "rows 24 and 25 of the document page are not document rows 24 and 25");
     }
 }

@@ -14,6 +14,7 @@
 #include "document/viewport.h"
 #include "platform/sim/built_document.h"
 #include "platform/sim/program_loader.h"
+#include "host/compiler/compile_run.h"
 #include "host/terminal/glyphs.h"
 #include "tests/support/case_name.h"
 #include "tests/terminal/pane_reading.h"
@@ -245,6 +246,37 @@ TEST(TerminalViewer, DownMovesAFewRows) {
     EXPECT_GE(moved, 1);
     run.Pane.Press("Escape");
     EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+// A document and a texts file named on the command line: the viewer shows
+// that document, End its last rows, and the closing lines are the texts
+// file's.
+TEST(TerminalViewer, OpensADocumentGivenOnTheCommandLine) {
+    const std::string document = EXAMPLE_DIR "/harrowdeep.ans", texts = EXAMPLE_DIR "/harrowdeep.texts";
+    CompileOptions options;
+    options.Document = document;
+    options.Texts = texts;
+    options.Quiet = true;
+    const CompileResult compiled = RunCompiler(options);
+    ASSERT_EQ(compiled.Status, 0) << compiled.Faults;
+    const std::vector<TextScreen> expected = SimulatedScreens(
+        {{KeyGreyEnd, 2000 * Ms}, {KeyEsc, 3000 * Ms}}, {1900 * Ms, 2900 * Ms}, "", &compiled.Carried);
+    ViewerRun run(80, 25);
+    ASSERT_TRUE(run.Pane.Started());
+    run.Start(Direct, "--texts=" + texts + " " + document);
+    ASSERT_EQ(run.WaitForScreen(expected[0]), "") << "the first view of the document, the bar slid in";
+    WaitUntil(
+        [&] {
+            run.Pane.Press("End");
+            return run.WaitForScreen(expected[1], 500).empty();
+        },
+        ScreenWaitMs);
+    ASSERT_EQ(run.WaitForScreen(expected[1]), "") << "End: the document's last 23 rows";
+    run.Pane.Press("Escape");
+    EXPECT_EQ(run.WaitForEnd(), 0);
+    const std::string pane = PaneText(ReadPane(run.Pane.Capture(true)));
+    EXPECT_NE(pane.find("harrowdeep information file, spring 1997"), std::string::npos) << pane;
+    EXPECT_NE(pane.find("see you at the weir."), std::string::npos) << pane;
 }
 
 class Depths : public testing::TestWithParam<Environment> {};

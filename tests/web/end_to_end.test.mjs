@@ -15,9 +15,9 @@ import { join } from "node:path";
 import { after, before, test } from "node:test";
 
 import { fencedContext, loadPlaywright, serveAndLaunch } from "./browser.mjs";
-import { CellHeight, readLayout } from "./calibration.mjs";
-import { decodeRow, rowText } from "./cells.mjs";
-import { frameCount, framesSince, grabFrame, openCalibration, openPage, waitForScreen } from "./page_session.mjs";
+import { CellHeight, measureCalibration, readLayout } from "./calibration.mjs";
+import { compareScreen, decodeRow, rowText } from "./cells.mjs";
+import { frameCount, framesSince, grabFrame, openCalibration, openPage, pageState, waitForScreen } from "./page_session.mjs";
 import { failBefore, requireChromium, requireEnvironment } from "./test_prerequisites.mjs";
 import { loadExpected, Views } from "./views.mjs";
 
@@ -68,6 +68,8 @@ after(async () => {
         figures.weightBytes === undefined ? "page weight not measured"
             : `page weight ${figures.weightBytes.toLocaleString("en")} bytes in ${figures.files} files ` +
               `(goal under ${Goals.weightBytes.toLocaleString("en")})`,
+        figures.weightBytesX === undefined ? "DOSBox-X page weight not measured"
+            : `with ?emulator=x ${figures.weightBytesX.toLocaleString("en")} bytes in ${figures.filesX} files`,
         figures.firstDocumentMs === undefined ? "first document frame not measured"
             : `first document frame ${figures.firstDocumentMs.toFixed(0)} ms after opening ` +
               `(goal under ${Goals.firstDocumentMs})`,
@@ -382,10 +384,75 @@ test("the page: a 640x400 canvas at a whole-number scale, unsmoothed, 4:3 on req
     }
 });
 
+// A 720x400 canvas frame of DOSBox-X with each character's ninth dot
+// column left out, as the 8-dot calibration and cell reader take it.
+function foldNineDots(frame) {
+    const data = new Uint8Array(640 * 400 * 4);
+    for (let y = 0; y < 400; ++y) {
+        for (let column = 0; column < 80; ++column) {
+            const from = (y * 720 + column * 9) * 4;
+            data.set(frame.data.subarray(from, from + 32), (y * 640 + column * 8) * 4);
+        }
+    }
+    return { width: 640, height: 400, data };
+}
+
+// Waits for a 720x400 canvas that `accept` takes (folded to 8 dots); its
+// result, or a failure naming `what` after `timeoutMs`.
+async function waitForNineDotFrame(page, what, accept, timeoutMs = 20000) {
+    const deadline = Date.now() + timeoutMs;
+    let why = "no frame yet";
+    while (Date.now() < deadline) {
+        const frame = await grabFrame(page);
+        if (frame.width === 720 && frame.height === 400) {
+            try {
+                return accept(foldNineDots(frame));
+            } catch (error) {
+                why = error.message;
+            }
+        } else {
+            why = `the canvas is ${frame.width}x${frame.height}`;
+        }
+        await page.waitForTimeout(100);
+    }
+    assert.fail(`${what}: not shown within ${timeoutMs} ms (${await pageState(page)}): ${why}`);
+}
+
+test("?emulator=x runs the viewer on DOSBox-X: 720x400, its own font, the first view with the status bar", async () => {
+    const calibrationContext = await fencedContext(browser, origin, refused);
+    await calibrationContext.route("**/tolv_nfo.jsdos", (route) =>
+        route.fulfill({ body: calibrationBundle, contentType: "application/zip" }));
+    const { page: calibrating } = await open(calibrationContext, "?emulator=x");
+    const calibrationX = await waitForNineDotFrame(calibrating, "DOSBox-X's calibration screen",
+        (frame) => measureCalibration(frame, layout));
+    await calibrationContext.close();
+
+    const { page, responses } = await openViewer("?emulator=x");
+    await waitForNineDotFrame(page, "the first view with the status bar on DOSBox-X", (frame) => {
+        const problems = compareScreen(frame, calibrationX, expected.firstView);
+        if (problems.length > 0) {
+            throw new Error(`the canvas differs in ${problems.length} places:\n  ${problems.slice(0, 2).join("\n  ")}`);
+        }
+    });
+    const asked = responses.map((response) => new URL(response.url()).pathname);
+    assert.ok(asked.includes("/wdosbox-x.wasm") && !asked.includes("/wdosbox.wasm"),
+        `the page asked for ${asked.filter((path) => path.endsWith(".wasm")).join(", ")}, not DOSBox-X's runtime alone`);
+    const sizes = new Map();
+    for (const response of responses) {
+        if (response.status() === 200 && new URL(response.url()).origin === origin) {
+            sizes.set(response.url(), Math.max((await response.body()).length, sizes.get(response.url()) ?? 0));
+        }
+    }
+    figures.filesX = sizes.size;
+    figures.weightBytesX = [...sizes.values()].reduce((sum, size) => sum + size, 0);
+    await page.context().close();
+});
+
 test("a bad address is refused with a message that names what is wrong", async () => {
     const context = await fencedContext(browser, origin, refused);
     for (const [search, words] of [["?args=a|b", ["args", "\"|\"", "position 2"]], ["?speed=2", ["\"speed\""]],
-        ["?crt=yes", ["crt", "yes"]], ["?args=/tolv&args=/tolv", ["\"args\"", "more than once"]]]) {
+        ["?crt=yes", ["crt", "yes"]], ["?args=/tolv&args=/tolv", ["\"args\"", "more than once"]],
+        ["?emulator=y", ["emulator", "\"y\""]]]) {
         const { page, responses } = await open(context, search);
         const message = await page.textContent("#message");
         for (const word of words) {

@@ -115,9 +115,9 @@ const EmulatedPc = (() => {
     // ------------------------------------------------------------ the PC
     // `canvas`: where the screen is drawn (it gets "frame" events, with the
     // frame's number and time); `engine`: the emulator, "dosbox" (the
-    // default) or "dosboxx"; `onStatus(text, kind)`: what the page should say, kind
-    // "" (nothing to say), "loading" or "error"; `fit()`: called when the
-    // frame size changes.
+    // default) or "dosboxx"; `onStatus(text, kind)`: what the page should
+    // say, kind "" (nothing to say), "loading" or "error"; `fit()`: called
+    // when the frame size changes.
     class Pc {
         constructor({ canvas, engine = "dosbox", onStatus, fit }) {
             this.canvas = canvas;
@@ -139,6 +139,7 @@ const EmulatedPc = (() => {
         }
 
         // ---------------------------------------------------- screen
+        // Gives the canvas the frame's size and an opaque image of it.
         setFrameSize(width, height) {
             this.canvas.width = width;
             this.canvas.height = height;
@@ -192,6 +193,8 @@ const EmulatedPc = (() => {
         }
 
         // ---------------------------------------------------- keys
+        // Passes a key of the PC keyboard on to the machine, or keeps it
+        // until the program is up; other keys stay with the browser.
         onKey(event, pressed) {
             const code = keyCodeOf(event);
             const combination = (event.ctrlKey || event.altKey) && !Modifiers.has(event.code);
@@ -214,6 +217,7 @@ const EmulatedPc = (() => {
             }
         }
 
+        // Presses or releases `code` on the machine, noting what is held.
         send(code, pressed) {
             if (pressed) {
                 this.held.add(code);

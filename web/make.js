@@ -31,6 +31,7 @@
         { path: ".jsdos/jsdos.json", url: "viewer_bundle/jsdos.json" },
     ];
 
+    // The line under the screen: what the emulated PC says.
     function showStatus(text, kind) {
         message.textContent = text;
         message.className = kind;
@@ -56,6 +57,8 @@
     // stopped (it cannot be used again) is replaced on the next run.
     let compiler = null;
 
+    // The compiler's module, loaded on first use, with the options its
+    // usage offers.
     async function loadCompiler() {
         if (compiler !== null) {
             return compiler;
@@ -83,6 +86,7 @@
         return { blink, exe: usage.includes("--exe="), texts: usage.includes("--texts=") };
     }
 
+    // Removes the folder `path` of the module's files and all in it.
     function removeTree(FS, path) {
         for (const name of FS.readdir(path)) {
             if (name === "." || name === "..") {
@@ -149,6 +153,7 @@
     let bundleSettings = null;
     let making = Promise.resolve();
 
+    // The viewer bundle's settings files, fetched once.
     async function loadBundleSettings() {
         if (bundleSettings === null) {
             bundleSettings = await Promise.all(BundleSettings.map(async ({ path, url }) => {
@@ -213,10 +218,12 @@
         return making;
     }
 
+    // A file the user gave: its name and bytes.
     async function readFile(file) {
         return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
     }
 
+    // Reads a dropped or chosen document and makes its viewer.
     async function takeDocument(file) {
         if (file === undefined) {
             return;
@@ -230,6 +237,7 @@
         await remake();
     }
 
+    // Saves the last viewer made as TOLV_NFO.EXE, from the page's memory.
     function download() {
         if (exe === null) {
             return;

@@ -86,6 +86,7 @@
         return new TextEncoder().encode(`@set TOLVARGS=${args}\r\n`);
     }
 
+    // The line under the screen: what the page or the emulated PC says.
     function showStatus(text, kind) {
         message.textContent = text;
         message.className = kind;
@@ -93,6 +94,7 @@
 
     let pc = null;
 
+    // Starts the viewer from the bundle beside the page.
     async function start(settings) {
         // DOSBox is compiled while the bundle loads.
         const [response] = await Promise.all([fetch("tolv_nfo.jsdos"), EmulatedPc.prepare(settings.engine)]);
@@ -103,6 +105,8 @@
         await pc.start([bundle, { path: "ARGS.BAT", contents: argsBatch(settings.args) }]);
     }
 
+    // Starts the viewer anew (at load and on "Start again"); shows what
+    // fails.
     async function restart(settings) {
         againButton.disabled = true;
         canvas.focus();

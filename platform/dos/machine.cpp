@@ -8,8 +8,10 @@ extern "C" {
 // Ctrl-Break and Ctrl-C land here while the break is held (startup.S).
 void BreakIgnored();
 // Both set by the start-up code before it clears the uninitialised data,
-// so both are initialised data. The command tail, from PSP:0080h.
-__attribute__((section(".data"))) uint8_t DosCommandTail[128];
+// so both are initialised data. The command tail, from PSP:0080h; byte
+// aligned, as it is read a byte at a time (the compiler would give an
+// array of its size 32-byte alignment, and memory the padding).
+__attribute__((section(".data"), aligned(1))) uint8_t DosCommandTail[128];
 // The segment of the carried document, from offset 0.
 __attribute__((section(".data"))) uint16_t DocumentSegment;
 // Where the start-up code moved the carried block (dos.ld).

@@ -10,10 +10,14 @@
 //                 multiple of 16 (the document follows it on a paragraph)
 //   2       2     the document's length in memory: a multiple of 160 from
 //                 4,000 (25 rows) to 65,440 (409 rows)
-//   4       2     the document's length as stored in the file, a multiple
-//                 of 16 (equal to the length in memory unless it is packed)
+//   4       2     the document's bytes as stored in the file, which pads
+//                 them to a multiple of 16 (equal to the length in memory
+//                 unless it is packed)
 //   6       1     flags: bit 0 set for 16 background colours (bit 7 of an
-//                 attribute a bright background, not blink)
+//                 attribute a bright background, not blink); bit 1 set for
+//                 a document stored packed (document/cell_unpacker.h),
+//                 which the start-up code unpacks in place before the
+//                 program starts
 //   7       1     the cursor row left after the closing screen (1 to 25)
 //   8       ...   the status bar's top row, then its bottom row, each a
 //                 length-prefixed text; then the number of closing lines,
@@ -36,6 +40,7 @@ constexpr uint16_t ClosingCursorRowAt = 7;
 constexpr uint16_t CarriedTextsAt = 8;
 
 constexpr uint8_t BackgroundIntensityFlag = 0x01;
+constexpr uint8_t PackedDocumentFlag = 0x02;
 
 // Reads the block's header: sets DocumentBytes. Called once, before the
 // first view.

@@ -12,22 +12,17 @@ namespace {
 
 constexpr uint16_t SlowScrollPauseMs = 7;
 
-// The bounds below are computed from the document's length in 32-bit
-// signed arithmetic: for a document shorter than two pages the room for a
-// whole page step is negative (16 bits would wrap it round to a bound past
-// the document's end).
-int32_t Bound(int32_t value) {
-    return value;
-}
-
 // Where one single-row move of each key goes from the current view, or
 // StayPut. A row move stays put at its bound; a page step's move tests its
 // bound afresh each time, goes row by row while a whole page of room
 // remains and jumps to the limit once less remains.
 //
-// Each bound is its difference taken as a 16-bit unsigned value (the cast)
-// and compared with the 32-bit signed view position. With PageBytes at most
-// FullPageBytes no difference is negative, so none wraps.
+// The bounds are differences of the 16-bit DocumentBytes and PageBytes,
+// which C++ computes in int, 32 bits wide in both builds, compared with
+// the 32-bit signed view position: for a document shorter than two pages
+// the room for a whole page step is negative, where 16 bits would wrap it
+// round to a bound past the document's end.
+static_assert(sizeof(int) >= 4, "the bounds are computed in an int of 32 bits");
 constexpr int32_t StayPut = -1;
 
 int32_t RowUp() {
@@ -35,7 +30,7 @@ int32_t RowUp() {
 }
 
 int32_t RowDown() {
-    return ViewPosition <= Bound(DocumentBytes - PageBytes - 1) ? ViewPosition + RowBytes : StayPut;
+    return ViewPosition <= DocumentBytes - PageBytes - 1 ? ViewPosition + RowBytes : StayPut;
 }
 
 int32_t PageRowUp() {
@@ -43,8 +38,8 @@ int32_t PageRowUp() {
 }
 
 int32_t PageRowDown() {
-    return ViewPosition <= Bound(DocumentBytes - 2 * PageBytes) ? ViewPosition + PageBytes / PageStepCount
-                                                                : Bound(DocumentBytes - PageBytes);
+    return ViewPosition <= DocumentBytes - 2 * PageBytes ? ViewPosition + PageBytes / PageStepCount
+                                                         : DocumentBytes - PageBytes;
 }
 
 // Makes `moves` single-row moves, each paced to its own retrace.

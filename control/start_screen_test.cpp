@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "document/viewport.h"
+#include "platform/bios.h"
 #include "platform/sim/bios_data_area.h"
 #include "platform/sim/monitor.h"
 #include "tests/support/sim_test_support.h"
@@ -70,7 +71,7 @@ TEST_P(StartedFrom, DocumentThenClosingScreenThenExit) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StartedFrom,
-                         testing::Values(StartScreen{"Mode3Rows25", 3, 0}, StartScreen{"Mode3Rows50", 3, 0x1112},
+                         testing::Values(StartScreen{"Mode3Rows25", 3, 0}, StartScreen{"Mode3Rows50", 3, VideoCharacterGenerator | LoadRomFont8x8},
                                          StartScreen{"Mode3Rows28", 3, 0x1111}, StartScreen{"Mode0", 0, 0},
                                          StartScreen{"Mode1", 1, 0}, StartScreen{"Mode7", 7, 0}),
                          [](const testing::TestParamInfo<StartScreen>& info) { return info.param.Name; });

@@ -25,6 +25,7 @@ constexpr int64_t StepWritesNs = 20000;
 // that; the reveal's last step is followed by 15 ms before it returns.
 TEST(StatusBar, SlidesOneScanLineAtATimeInRetraces) {
     SimulatedPc pc;
+    LoadProgram(pc);
     std::vector<SplitChange> changes;
     pc.SetPacer([&](int64_t) {
         uint16_t value = pc.LineCompare();

@@ -13,7 +13,8 @@ constexpr uint8_t ScreenColumns = 80;
 constexpr uint8_t ScreenRows = 25;
 constexpr uint8_t TextMode3 = 0x03;
 constexpr uint8_t CharacterHeight = 16;
-// What VideoGetMode reports in AL beside the mode number.
+// What VideoGetMode reports in AL beside the mode number (bit 7: the last
+// mode set kept text memory) is masked off.
 constexpr uint8_t ModeNumberMask = 0x7F;
 
 // Calls the video BIOS with AX (the function in AH) and the other registers
@@ -28,14 +29,13 @@ uint16_t Video(uint16_t ax, uint16_t bx = 0, uint16_t cx = 0, uint16_t dx = 0) {
 // in its data area and reports it: text mode 3 with 80 columns, and 25 rows
 // of the 16-line font. A BIOS without font information leaves CX at 0.
 bool ScreenIs80x25ColourText() {
-    Registers mode = {VideoGetMode, 0, 0, 0, 0};
-    VideoBios(mode);
-    if ((mode.Ax & ModeNumberMask) != TextMode3 || (mode.Ax >> 8) != ScreenColumns) {
+    uint16_t mode = Video(VideoGetMode);
+    if ((mode & ModeNumberMask) != TextMode3 || (mode >> 8) != ScreenColumns) {
         return false;
     }
     Registers font = {VideoCharacterGenerator | FontInformation, 0, 0, 0, 0};
     VideoBios(font);
-    return font.Cx == CharacterHeight && (font.Dx & 0xFF) == ScreenRows - 1;
+    return font.Cx == CharacterHeight && static_cast<uint8_t>(font.Dx) == ScreenRows - 1;
 }
 
 }  // namespace

@@ -10,13 +10,15 @@ const char* const CompileUsage =
     "viewer's image of it; without IMAGE.cpp or an export it checks the document.\n"
     "  --exe=FILE       write a DOS viewer for DOCUMENT (needs nothing but this tool)\n"
     "  --texts=FILE     the viewer's bar title and closing lines, from a UTF-8 texts file\n"
+    "  --unpacked       --exe stores the document as it is, not packed (a larger file\n"
+    "                   that shows its first view a little sooner)\n"
     "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, bin or xbin\n"
     "                   (otherwise told from its name and content)\n"
     "  --blink=keep     keep attributes with bit 7 set: they blink on the viewer's screen\n"
     "  --blink=fold     clear bit 7: those cells get the dark background\n"
     "  --blink=ice      bit 7 a bright background: the viewer switches the VGA to 16\n"
-    "                   background colours (the default for --exe of a document whose\n"
-    "                   SAUCE record has the iCE flag; otherwise such an attribute is refused)\n"
+    "                   background colours (the default for a document whose SAUCE record\n"
+    "                   has the iCE flag; otherwise such an attribute is refused)\n"
     "  --strict-lf      ANSI art: LF moves one row down, as ANSI.SYS does, in every file\n"
     "                   (otherwise, in a file with no CR at all, LF starts a new line)\n"
     "  --bin=FILE       export a BIN screen dump with a SAUCE record\n"
@@ -86,6 +88,8 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
                 error = std::string(argument) + ": expected a file name after =";
                 return false;
             }
+        } else if (argument == "--unpacked") {
+            options.PlainDocument = true;
         } else if (argument == "--strict-lf") {
             options.StrictLineFeeds = true;
         } else if (argument == "--quiet") {
@@ -104,6 +108,10 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
     }
     if (!options.Texts.empty() && options.Exe.empty()) {
         error = "--texts=" + options.Texts + ": only a viewer carries texts; name it with --exe=FILE";
+        return false;
+    }
+    if (options.PlainDocument && options.Exe.empty()) {
+        error = "--unpacked: it says how --exe=FILE stores the document, and no --exe is given";
         return false;
     }
     options.Document = positional[0];

@@ -21,6 +21,7 @@ struct CompileOptions {
     std::string ImageBytes;   // IMAGE.bin, or empty
     std::string Exe;          // --exe, a viewer file
     std::string Texts;        // --texts, the viewer's own texts, or empty
+    bool PlainDocument = false;  // --unpacked: the viewer file's document as it is, not packed
     std::optional<DocumentFormat> Format;  // named with --format, else detected
     BlinkBit Blink = BlinkBit::Refuse;
     bool BlinkNamed = false;  // --blink given (else iCE colours choose Ice for --exe)

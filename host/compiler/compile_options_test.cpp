@@ -51,6 +51,10 @@ TEST(CompileOptions, ReadsEveryOption) {
     EXPECT_TRUE(options.MakesImage());
     ASSERT_TRUE(Parse({"--blink=keep", "art"}, options, error));
     EXPECT_EQ(options.Blink, BlinkBit::Keep);
+    EXPECT_FALSE(options.PlainDocument);
+    ASSERT_TRUE(Parse({"--exe=v.exe", "--unpacked", "art"}, options, error)) << error;
+    EXPECT_EQ(options.Exe, "v.exe");
+    EXPECT_TRUE(options.PlainDocument);
     EXPECT_TRUE(options.ChecksImage()) << "with no output named, the document is checked";
 }
 
@@ -75,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, UsageFaults,
     testing::Values(
         UsageCase{"NoDocument", {"--quiet"}, "no document named"},
+        UsageCase{"UnpackedWithoutExe", {"--unpacked", "a", "a.cpp"},
+                  "--unpacked: it says how --exe=FILE stores the document, and no --exe is given"},
         UsageCase{"TooManyNames", {"a", "b", "c", "d"}, "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named"},
         UsageCase{"UnknownFormat", {"--format=pcb", "a"}, "--format=pcb: the formats are source, text, ansi, bin and xbin"},
         UsageCase{"UnknownBlink", {"--blink=yes", "a"}, "--blink=yes: expected --blink=keep, --blink=fold or --blink=ice"},

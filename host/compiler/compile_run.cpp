@@ -142,9 +142,11 @@ CompileResult RunCompiler(const CompileOptions& options) {
         }
     }
 
-    // A viewer of an iCE colour document shows bit 7 as it was meant.
+    // An iCE colour document is shown with bit 7 as it was meant: its viewer
+    // (and its image, the picture and the terminal text with it) has 16
+    // background colours, unless --blink says otherwise.
     BlinkBit blink = options.Blink;
-    if (!options.BlinkNamed && document.IceColours && !options.Exe.empty()) {
+    if (!options.BlinkNamed && document.IceColours) {
         blink = BlinkBit::Ice;
         if (HasBit7(cells)) note("iCE colours: the viewer switches the VGA to 16 background colours");
     }
@@ -166,7 +168,10 @@ CompileResult RunCompiler(const CompileOptions& options) {
         }
         if (!options.Exe.empty()) {
             std::vector<uint8_t> exe;
-            if (!MakeViewerExe(BuiltViewerTemplate(), result.Carried, exe, error)) return fail(options.Exe + ": " + error);
+            if (!MakeViewerExe(BuiltViewerTemplate(), result.Carried, exe, error,
+                               options.PlainDocument ? DocumentStorage::Plain : DocumentStorage::Packed)) {
+                return fail(options.Exe + ": " + error);
+            }
             outputs.Add(options.Exe, std::string(exe.begin(), exe.end()));
         }
     }

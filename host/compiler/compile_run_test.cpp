@@ -76,6 +76,23 @@ TEST(CompileRun, PadsAShorterSourceAndSaysSo) {
     EXPECT_EQ(image.substr(24 * 160), blankRow) << "row 25 blank in 07h";
 }
 
+// A viewer file stores the document packed unless --unpacked says
+// otherwise; both carry the same document and texts.
+TEST(CompileRun, TheViewerFileCarriesTheDocumentPackedUnlessToldOtherwise) {
+    TestDirectory dir;
+    ASSERT_EQ(RunTool({"--exe=" + dir.File("packed.exe"), PROJECT_DOCUMENT_PATH}).Status, 0);
+    ASSERT_EQ(RunTool({"--exe=" + dir.File("plain.exe"), "--unpacked", PROJECT_DOCUMENT_PATH}).Status, 0);
+    const std::string packed = ReadFileBytes(dir.File("packed.exe")), plain = ReadFileBytes(dir.File("plain.exe"));
+    EXPECT_LT(packed.size() + 15000, plain.size());
+    CarriedData fromPacked, fromPlain;
+    std::string fault;
+    ASSERT_TRUE(ReadViewerExe(std::vector<uint8_t>(packed.begin(), packed.end()), fromPacked, fault)) << fault;
+    ASSERT_TRUE(ReadViewerExe(std::vector<uint8_t>(plain.begin(), plain.end()), fromPlain, fault)) << fault;
+    EXPECT_EQ(fromPacked.Block, fromPlain.Block);
+    EXPECT_EQ(fromPacked.Document, fromPlain.Document);
+    EXPECT_EQ(fromPlain.Document.size(), 20640u);
+}
+
 TEST(CompileRun, ExportsBinPictureAndTerminalTextOfAnyHeight) {
     TestDirectory dir;
     std::string text;
@@ -297,8 +314,8 @@ TEST(CompileRun, ExeWithTheGroupsOwnTexts) {
 }
 
 // An iCE colour document (the SAUCE record's flag) makes a viewer with 16
-// background colours, bit 7 kept; --blink=ice asks for it for any document.
-// Without --exe the flag changes nothing: bit 7 is refused as before.
+// background colours, bit 7 kept, and the build's image of it says so;
+// --blink=ice asks for it for any document, another --blink overrides it.
 TEST(CompileRun, IceColoursMakeAViewerWithBrightBackgrounds) {
     TestDirectory dir;
     const std::string ice = dir.Write("ice.ans", WithSauce("ab" + Esc + "5;41mc", AnsiSauce(80, 0x01)));
@@ -323,7 +340,9 @@ TEST(CompileRun, IceColoursMakeAViewerWithBrightBackgrounds) {
     ASSERT_FALSE(folded.Block.empty());
     EXPECT_EQ(folded.Block[CarriedFlagsAt], 0);
     EXPECT_EQ(folded.Document[5], 0x47);
-    EXPECT_EQ(RunTool({ice, dir.File("image.cpp")}).Status, 1) << "the image alone refuses bit 7 as before";
+    ASSERT_EQ(RunTool({ice, dir.File("image.cpp")}).Status, 0) << "the build's image of it as well";
+    EXPECT_NE(ReadFileBytes(dir.File("image.cpp")).find("DocumentImageBrightBackgrounds = true"), std::string::npos);
+    EXPECT_EQ(RunTool({plain, dir.File("plain.cpp")}).Status, 1) << "without the flag bit 7 is refused as before";
 }
 
 TEST(CompileRun, AMissingFileIsNamed) {

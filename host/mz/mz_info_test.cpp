@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "host/viewer_file/viewer_exe.h"
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
@@ -14,7 +16,7 @@ std::vector<uint8_t> ReadAll(const char* path) {
 }
 
 // The built executable: a tiny-model MZ file that asks DOS for exactly the
-// memory it needs, carries the document image as it is, starts on a stack
+// memory it needs, carries the document image packed, starts on a stack
 // at the top of that memory and keeps at least 1 KiB of its own.
 TEST(DosExecutable, HeaderAndLayout) {
     std::vector<uint8_t> exe = ReadAll(DOS_EXE_PATH);
@@ -32,8 +34,10 @@ TEST(DosExecutable, HeaderAndLayout) {
     EXPECT_GE(layout.InitialSs * 16u, layout.LoadBytes) << "above everything loaded";
     std::vector<uint8_t> image = ReadAll(DOCUMENT_BIN_PATH);
     ASSERT_EQ(image.size(), 20640u);
-    EXPECT_NE(std::search(exe.begin(), exe.end(), image.begin(), image.end()), exe.end())
-        << "the document image is carried byte for byte";
+    CarriedData carried;
+    ASSERT_TRUE(ReadViewerExe(exe, carried, error)) << error;
+    EXPECT_EQ(carried.Document, image) << "the document image is carried, packed, and unpacks byte for byte";
+    EXPECT_LT(exe.size(), image.size()) << "packed: the whole file is smaller than the document alone";
     RecordProperty("FileBytes", static_cast<int>(layout.FileBytes));
     RecordProperty("AllocatedBytes", static_cast<int>(layout.AllocatedBytes()));
     RecordProperty("StackBytes", static_cast<int>(layout.StackBytes()));

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "control/carried_block.h"
+#include "document/cell_unpacker.h"
+#include "host/viewer_file/cell_packer.h"
 
 namespace {
 
@@ -12,6 +14,12 @@ constexpr size_t Paragraph = 16;
 constexpr size_t PageBytes = 512;
 constexpr size_t SegmentBytes = 0x10000;
 constexpr uint16_t StartupStackBytes = 0x100;
+
+// The file keeps the document on whole paragraphs, as the start-up code
+// moves it.
+size_t PadToParagraph(size_t bytes) {
+    return (bytes + Paragraph - 1) / Paragraph * Paragraph;
+}
 
 }  // namespace
 
@@ -26,7 +34,7 @@ bool ReadTemplateLayout(const std::vector<uint8_t>& templ, ViewerTemplateLayout&
     layout.BssEnd = WordAt(templ, 10);
     if (layout.ImageBytes != templ.size() - DescriptorBytes || layout.ImageBytes % Paragraph != 0 ||
         layout.CarriedStart % Paragraph != 0 || layout.CarriedStart < layout.BssEnd ||
-        layout.BssEnd < layout.ImageBytes || layout.Entry >= layout.ImageBytes) {
+        layout.CarriedStart < layout.ImageBytes || layout.Entry >= layout.ImageBytes) {
         fault = "the viewer template's descriptor does not match its " + std::to_string(templ.size()) + " bytes";
         return false;
     }
@@ -34,21 +42,33 @@ bool ReadTemplateLayout(const std::vector<uint8_t>& templ, ViewerTemplateLayout&
 }
 
 bool MakeViewerExe(const std::vector<uint8_t>& templ, const CarriedData& carried, std::vector<uint8_t>& exe,
-                   std::string& fault) {
+                   std::string& fault, DocumentStorage storage) {
     ViewerTemplateLayout layout;
     if (!ReadTemplateLayout(templ, layout, fault)) return false;
-    const std::vector<uint8_t>& block = carried.Block;
-    if (block.size() < CarriedTextsAt || block.size() % Paragraph != 0 || WordAt(block, CarriedBytesAt) != block.size() ||
-        WordAt(block, StoredDocumentBytesAt) != carried.Document.size() || carried.Document.size() % Paragraph != 0) {
+    if (carried.Block.size() < CarriedTextsAt || carried.Block.size() % Paragraph != 0 ||
+        WordAt(carried.Block, CarriedBytesAt) != carried.Block.size() ||
+        WordAt(carried.Block, StoredDocumentBytesAt) != carried.Document.size() ||
+        carried.Document.size() % Paragraph != 0 || (carried.Block[CarriedFlagsAt] & PackedDocumentFlag)) {
         fault = "the carried block does not describe itself and its document";
         return false;
     }
+    std::vector<uint8_t> block = carried.Block;
+    std::vector<uint8_t> stored = carried.Document;
+    if (storage == DocumentStorage::Packed && !stored.empty()) {
+        PackedCells packed = PackCells(stored);
+        if (packed.Margin == 0 && packed.Bytes.size() < stored.size()) {
+            stored = std::move(packed.Bytes);
+            block[CarriedFlagsAt] |= PackedDocumentFlag;
+            PutWord(block, StoredDocumentBytesAt, stored.size());
+        }
+    }
+    const size_t storedBytes = PadToParagraph(stored.size());
     if (layout.CarriedStart + block.size() > SegmentBytes) {
         fault = "the texts take " + std::to_string(block.size()) + " bytes; the program's segment has room for " +
                 std::to_string(SegmentBytes - layout.CarriedStart);
         return false;
     }
-    const size_t loadBytes = layout.ImageBytes + block.size() + carried.Document.size();
+    const size_t loadBytes = layout.ImageBytes + block.size() + storedBytes;
     // The start-up stack tops the memory, above the loaded bytes; the move
     // (with interrupts off, no stack in use) may write over it.
     const size_t memoryTop = std::max(loadBytes + StartupStackBytes,
@@ -71,7 +91,8 @@ bool MakeViewerExe(const std::vector<uint8_t>& templ, const CarriedData& carried
     PutWord(exe, 0x20, layout.CarriedStart);
     exe.insert(exe.end(), templ.begin() + DescriptorBytes, templ.end());
     exe.insert(exe.end(), block.begin(), block.end());
-    exe.insert(exe.end(), carried.Document.begin(), carried.Document.end());
+    exe.insert(exe.end(), stored.begin(), stored.end());
+    exe.resize(fileBytes, 0);
     return true;
 }
 
@@ -88,12 +109,25 @@ bool ReadViewerExe(const std::vector<uint8_t>& exe, CarriedData& carried, std::s
     }
     const size_t blockBytes = WordAt(exe, blockAt + CarriedBytesAt);
     const size_t storedBytes = WordAt(exe, blockAt + StoredDocumentBytesAt);
-    if (blockBytes < CarriedTextsAt || blockAt + blockBytes + storedBytes != exe.size()) {
+    if (blockBytes < CarriedTextsAt || blockAt + blockBytes + PadToParagraph(storedBytes) != exe.size()) {
         fault += "the carried block and the document do not end the file";
         return false;
     }
     carried.Block.assign(exe.begin() + blockAt, exe.begin() + blockAt + blockBytes);
-    carried.Document.assign(exe.begin() + blockAt + blockBytes, exe.end());
+    const auto stored = exe.begin() + blockAt + blockBytes;
+    carried.Document.assign(stored, stored + storedBytes);
+    if (carried.Block[CarriedFlagsAt] & PackedDocumentFlag) {
+        std::vector<uint8_t> document(WordAt(carried.Block, DocumentBytesAt));
+        if (!UnpackCells(document.data(), document.data() + document.size(), carried.Document.data(),
+                         carried.Document.data() + carried.Document.size())) {
+            fault += "its packed document does not unpack to the " + std::to_string(document.size()) +
+                     " bytes its carried block gives";
+            return false;
+        }
+        carried.Document = std::move(document);
+        carried.Block[CarriedFlagsAt] &= static_cast<uint8_t>(~PackedDocumentFlag);
+        PutWord(carried.Block, StoredDocumentBytesAt, carried.Document.size());
+    }
     fault.clear();
     return true;
 }

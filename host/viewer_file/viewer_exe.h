@@ -42,13 +42,21 @@ struct ViewerTemplateLayout {
 // Reads the descriptor of `templ`; false, with `fault`, when it is not one.
 bool ReadTemplateLayout(const std::vector<uint8_t>& templ, ViewerTemplateLayout& layout, std::string& fault);
 
-// The viewer file for `templ` with `carried`; false, with `fault`, when
-// they do not fit one program segment and its document segment.
-bool MakeViewerExe(const std::vector<uint8_t>& templ, const CarriedData& carried, std::vector<uint8_t>& exe,
-                   std::string& fault);
+// How the file stores the document. Packed: as document/cell_unpacker.h
+// reads it, which the start-up code unpacks in place, where that is
+// smaller than the document and needs no room beyond it (nearly always);
+// the document as it is otherwise.
+enum class DocumentStorage { Plain, Packed };
 
-// The carried data of a viewer file made by MakeViewerExe; false, with
-// `fault`, when `exe` is not one.
+// The viewer file for `templ` with `carried`, its document stored as
+// `storage` says; false, with `fault`, when they do not fit one program
+// segment and its document segment.
+bool MakeViewerExe(const std::vector<uint8_t>& templ, const CarriedData& carried, std::vector<uint8_t>& exe,
+                   std::string& fault, DocumentStorage storage = DocumentStorage::Plain);
+
+// The carried data of a viewer file made by MakeViewerExe, its document
+// unpacked if the file stores it packed (the block then says so no more);
+// false, with `fault`, when `exe` is not one.
 bool ReadViewerExe(const std::vector<uint8_t>& exe, CarriedData& carried, std::string& fault);
 
 // The template carried inside this tool: the viewer program as the build

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "control/carried_block.h"
+#include "host/viewer_file/cell_packer.h"
+
 namespace {
 
 // A template of `imageBytes` bytes of image whose stack tops at
@@ -82,6 +85,57 @@ TEST(ViewerExe, ReadsBackWhatItCarries) {
     EXPECT_EQ(fault, "not a viewer file: the carried block and the document do not end the file");
     EXPECT_FALSE(ReadViewerExe(std::vector<uint8_t>(100, 'M'), read, fault));
     EXPECT_EQ(fault, "not a viewer file: no MZ header of 48 bytes");
+}
+
+// Packed, the file stores the document as the packer writes it, padded
+// to a paragraph, says so in the block, and reads back to the same carried
+// data; the memory DOS gives is the same as for the document as it is.
+TEST(ViewerExe, StoresTheDocumentPackedWhereThatIsSmaller) {
+    const CarriedData carried = Carried(409, ViewerTexts{"own", {"a", "b"}});
+    std::vector<uint8_t> plain, packed;
+    std::string fault;
+    ASSERT_TRUE(MakeViewerExe(Template(), carried, plain, fault, DocumentStorage::Plain)) << fault;
+    ASSERT_TRUE(MakeViewerExe(Template(), carried, packed, fault, DocumentStorage::Packed)) << fault;
+    const PackedCells cells = PackCells(carried.Document);
+    ASSERT_LT(cells.Bytes.size(), carried.Document.size());
+    const size_t blockAt = 48 + 64;
+    EXPECT_EQ(packed.size(), blockAt + carried.Block.size() + (cells.Bytes.size() + 15) / 16 * 16);
+    EXPECT_EQ(packed[blockAt + CarriedFlagsAt], PackedDocumentFlag);
+    EXPECT_EQ(WordAt(packed, blockAt + StoredDocumentBytesAt), cells.Bytes.size());
+    EXPECT_EQ(WordAt(packed, blockAt + DocumentBytesAt), carried.Document.size());
+    EXPECT_TRUE(std::equal(cells.Bytes.begin(), cells.Bytes.end(), packed.begin() + blockAt + carried.Block.size()));
+    const size_t plainMemory = plain.size() - 48 + WordAt(plain, 0x0A) * 16u;
+    EXPECT_EQ(packed.size() - 48 + WordAt(packed, 0x0A) * 16u, plainMemory);
+    CarriedData read;
+    ASSERT_TRUE(ReadViewerExe(packed, read, fault)) << fault;
+    EXPECT_EQ(read.Block, carried.Block);
+    EXPECT_EQ(read.Document, carried.Document);
+}
+
+// A document that packs to more than it is stays as it is.
+TEST(ViewerExe, KeepsADocumentThatDoesNotPackAsItIs) {
+    CarriedData carried = Carried(25);
+    for (size_t i = 0; i < carried.Document.size(); i += 2) {
+        carried.Document[i] = static_cast<uint8_t>(i / 2);
+        carried.Document[i + 1] = static_cast<uint8_t>(i / 2 * 7 + i / 512);
+    }
+    std::vector<uint8_t> plain, packed;
+    std::string fault;
+    ASSERT_TRUE(MakeViewerExe(Template(), carried, plain, fault, DocumentStorage::Plain)) << fault;
+    ASSERT_TRUE(MakeViewerExe(Template(), carried, packed, fault, DocumentStorage::Packed)) << fault;
+    ASSERT_GE(PackCells(carried.Document).Bytes.size(), carried.Document.size());
+    EXPECT_EQ(packed, plain);
+}
+
+TEST(ViewerExe, RefusesAPackedDocumentThatDoesNotUnpack) {
+    std::vector<uint8_t> exe;
+    std::string fault;
+    ASSERT_TRUE(MakeViewerExe(Template(), Carried(409), exe, fault, DocumentStorage::Packed)) << fault;
+    const size_t blockAt = 48 + 64;
+    exe[blockAt + WordAt(exe, blockAt + CarriedBytesAt)] ^= 0x80;  // the first token's kind
+    CarriedData read;
+    EXPECT_FALSE(ReadViewerExe(exe, read, fault));
+    EXPECT_EQ(fault, "not a viewer file: its packed document does not unpack to the 65440 bytes its carried block gives");
 }
 
 TEST(ViewerExe, RefusesATemplateThatIsNotOne) {

@@ -12,8 +12,9 @@
      10 the end of the uninitialised data, where the stack's room begins
      12 four bytes of zero
 
-   In memory, with CS = DS = ES = SS the load segment: the image from 0,
-   the uninitialised data and the stack above it, the carried block from
+   In memory, with CS = DS = ES = SS the load segment: the image from 0
+   (its one-time start-up code last), the uninitialised data over that
+   start-up code and the stack above it, the carried block from
    CarriedStart (near, the texts are read in place), and the document in
    a segment of its own on the next paragraph after the block. No
    relocations. */
@@ -36,15 +37,21 @@ SECTIONS
 
   .image 0 : AT(16)
   {
-    KEEP(*(.startup))
     *(.text .text.*)
     *(.rodata .rodata.*)
     *(.data .data.*)
     . = ALIGN(16);
+    ResidentEnd = .;
+    /* What runs once at the start (startup.S, and the unpacker compiled
+       into .startup.unpack): under the uninitialised data, which wipes it
+       out when it is cleared. */
+    KEEP(*(.startup))
+    KEEP(*(.startup.unpack))
+    . = ALIGN(16);
     ImageEnd = .;
   }
 
-  .bss (NOLOAD) : ALIGN(16)
+  .bss ResidentEnd (NOLOAD) :
   {
     BssStart = .;
     *(.bss .bss.* COMMON)
@@ -62,6 +69,10 @@ SECTIONS
   CarriedParagraph = CarriedStart / 16;
 
   ASSERT(StackTop <= 0xF000, "the program leaves too little of its segment for the carried block")
+  /* The one-time start-up code may reach into the stack's room (in a
+     program with little uninitialised data) but not into its top, which
+     the start-up code itself and the interrupts during it use. */
+  ASSERT(ImageEnd + 512 <= StackTop, "the start-up code reaches into the top of the stack it runs on")
 
   /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame*) *(.debug*) }
 }

@@ -7,11 +7,13 @@
 extern "C" {
 // Ctrl-Break and Ctrl-C land here while the break is held (startup.S).
 void BreakIgnored();
-// Filled by the start-up code from PSP:0080h.
-uint8_t DosCommandTail[128];
-// Set by the start-up code: the segment of the carried document, from
-// offset 0.
-uint16_t DocumentSegment;
+// Both set by the start-up code before it clears the uninitialised data,
+// so both are initialised data. The command tail, from PSP:0080h; byte
+// aligned, as it is read a byte at a time (the compiler would give an
+// array of its size 32-byte alignment, and memory the padding).
+__attribute__((section(".data"), aligned(1))) uint8_t DosCommandTail[128];
+// The segment of the carried document, from offset 0.
+__attribute__((section(".data"))) uint16_t DocumentSegment;
 // Where the start-up code moved the carried block (dos.ld).
 extern const uint8_t CarriedStart[];
 }
@@ -40,21 +42,24 @@ void PortOut(uint16_t port, uint8_t value) {
     asm volatile("outb %b0, %w1" : : "a"(value), "Nd"(port));
 }
 
+// Moves double words while four bytes remain, then the last one to three
+// bytes: a view is a quarter of the string steps it would be in bytes.
 void TextMove(uint16_t offset, const uint8_t* source, uint16_t count) {
     uint32_t destination = offset;
-    uint32_t bytes = count;
-    asm volatile("pushw %%es\n\tmovw %w3, %%es\n\trep movsb\n\tpopw %%es"
-                 : "+S"(source), "+D"(destination), "+c"(bytes)
-                 : "r"(TextSegment)
+    uint32_t doubleWords = count >> 2;
+    asm volatile("pushw %%es\n\tmovw %w4, %%es\n\trep movsl\n\tmovl %3, %%ecx\n\trep movsb\n\tpopw %%es"
+                 : "+S"(source), "+D"(destination), "+c"(doubleWords)
+                 : "r"(static_cast<uint32_t>(count & 3)), "r"(TextSegment)
                  : "memory");
 }
 
+// Double words, then the last one to three bytes, as TextMove.
 void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) {
     uint32_t source = offset;
-    uint32_t bytes = count;
-    asm volatile("pushw %%ds\n\tmovw %w3, %%ds\n\trep movsb\n\tpopw %%ds"
-                 : "+S"(source), "+D"(destination), "+c"(bytes)
-                 : "r"(DocumentSegment)
+    uint32_t doubleWords = count >> 2;
+    asm volatile("pushw %%ds\n\tmovw %w4, %%ds\n\trep movsl\n\tmovl %3, %%ecx\n\trep movsb\n\tpopw %%ds"
+                 : "+S"(source), "+D"(destination), "+c"(doubleWords)
+                 : "r"(static_cast<uint32_t>(count & 3)), "r"(DocumentSegment)
                  : "memory");
 }
 
@@ -92,8 +97,8 @@ FarPointer IgnoringHandler() {
     return {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&BreakIgnored)), codeSegment};
 }
 
+// DOS does not come back from this service, so nothing needs keeping.
 void ExitToDos(uint8_t code) {
-    Registers registers = {static_cast<uint16_t>(DosExit | code), 0, 0, 0, 0};
-    DosCall(registers);
+    asm volatile("int $0x21" : : "a"(static_cast<uint16_t>(DosExit | code)) : "memory");
     __builtin_unreachable();
 }

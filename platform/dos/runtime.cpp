@@ -4,10 +4,15 @@
 
 extern "C" {
 
+// Double words while four bytes remain, then the last one to three bytes.
 void* memcpy(void* destination, const void* source, size_t count) {
     unsigned char* to = static_cast<unsigned char*>(destination);
     const unsigned char* from = static_cast<const unsigned char*>(source);
-    asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(count) : : "memory");
+    size_t doubleWords = count >> 2;
+    asm volatile("rep movsl\n\tmovl %3, %%ecx\n\trep movsb"
+                 : "+D"(to), "+S"(from), "+c"(doubleWords)
+                 : "r"(count & 3)
+                 : "memory");
     return destination;
 }
 

@@ -12,7 +12,26 @@
 // interrupts off and no stack in use, as its first destinations may cover
 // the header's stack. Then CS = DS = ES = SS, with the program's own stack
 // below the carried block.
+//
+// A document stored packed is then unpacked in place (see
+// document/cell_unpacker.h): moved to the top of its place and unpacked
+// forwards into it, before anything of the program runs.
+//
+// All of it but ProgramStart and BreakIgnored runs once, from the section
+// .startup (the unpacker's code with it), which dos.ld puts at the end of
+// the image, under the uninitialised data: it costs the file its bytes but
+// no memory, as the data's clearing in ProgramStart wipes it out. What it
+// sets for the program (the command tail, the document's segment) is
+// initialised data for that reason.
     .code16
+
+// Where the carried block keeps the document's lengths and the flags
+// (control/carried_block.h).
+    .set DocumentBytesAt, 2
+    .set StoredDocumentBytesAt, 4
+    .set CarriedFlagsAt, 6
+    .set PackedDocumentFlag, 0x02
+
     .section .startup,"ax"
     .globl _start
 _start:
@@ -59,7 +78,8 @@ ProcessorIsEnough:
     // Paragraphs to move: the carried block and the document as stored.
     movw ImageEnd + 0, %bx
     shrw $4, %bx
-    movw ImageEnd + 4, %dx
+    movw ImageEnd + StoredDocumentBytesAt, %dx
+    addw $15, %dx                       // the file pads it to a paragraph
     shrw $4, %dx
     addw %dx, %bx
     cli
@@ -88,16 +108,11 @@ ProcessorIsEnough:
     jmp 1b
 3:  cld
     movw %cs, %ax
+    movw %ax, %ds
     movw %ax, %es
     movw %ax, %ss                       // no interrupt before the next move
     movw $StackTop, %sp
     sti
-    // DOS does not clear the memory it gives: zero the uninitialised data.
-    movw $BssStart, %di
-    movw $BssEnd, %cx
-    subw %di, %cx
-    xorb %al, %al
-    rep stosb
     // Keep the command tail (PSP:0080h, length byte and 127 bytes).
     movw %bp, %ds
     movw $0x80, %si
@@ -113,9 +128,44 @@ ProcessorIsEnough:
     movw %cs, %dx
     addw %dx, %ax
     movw %ax, DocumentSegment
+    testb $PackedDocumentFlag, CarriedStart + CarriedFlagsAt
+    jz 4f
+    // The packed bytes to the top of the document's place, highest first,
+    // as they may overlap where they go.
+    movw CarriedStart + DocumentBytesAt, %dx
+    movw CarriedStart + StoredDocumentBytesAt, %bx
+    movw %ax, %ds
+    movw %ax, %es
+    movw %bx, %si
+    decw %si
+    movw %dx, %di
+    decw %di
+    movw %bx, %cx
+    std
+    rep movsb
+    cld
+    // UnpackCells(out 0, outEnd N, in N - P, inEnd N), near pointers into
+    // the document's segment: the first three in EAX, EDX and ECX, the
+    // last on the stack (-mregparm=3). The compiled code takes the upper
+    // halves of its registers as zero.
+    movzwl %dx, %edx
+    movzwl %bx, %ebx
+    movl %edx, %ecx
+    subl %ebx, %ecx
+    movzwl %sp, %esp
+    xorl %eax, %eax
+    xorl %ebx, %ebx
+    xorl %esi, %esi
+    xorl %edi, %edi
+    pushl %edx
+    calll _Z11UnpackCellsPhS_PKhS1_
+    popl %edx
+    movw %cs, %ax
+    movw %ax, %ds
+    movw %ax, %es
     // Compiled code addresses through 32-bit registers: their upper halves
     // must be zero, whatever DOS or an earlier program left there.
-    movzwl %sp, %esp
+4:  movzwl %sp, %esp
     xorl %eax, %eax
     xorl %ebx, %ebx
     xorl %ecx, %ecx
@@ -123,6 +173,18 @@ ProcessorIsEnough:
     xorl %esi, %esi
     xorl %edi, %edi
     xorl %ebp, %ebp
+    movw $BssStart, %di
+    movw $BssEnd, %cx
+    subw %di, %cx
+    jmp ProgramStart
+
+// From here on the program's memory is its own: the part of the start-up
+// that stays.
+    .text
+ProgramStart:
+    // DOS does not clear the memory it gives: zero the uninitialised data
+    // (from DI, CX bytes), and with it the start-up code above.
+    rep stosb
     calll ProgramEntry
     // ProgramEntry ends the program through ExitToDos; this is a backstop.
     movw $0x4C00, %ax               // DOS: end the program, exit code 0

@@ -316,7 +316,6 @@ void SimulatedPc::SetMode(uint8_t al) {
         return;
     }
     CrtcRegisters = mode->Crtc;
-    AttributeModeValue = Mode3AttributeMode;
     CrtcIndex = 0;
     AttributeModeValue = Mode3AttributeMode;
     MiscOutput = mode->MiscOutput;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "platform/vga.h"
 
@@ -376,6 +377,70 @@ std::vector<FrameRun> ViewerRuns(const std::vector<FrameClass>& frames, uint64_t
         ++runs.back().Frames;
     }
     return runs;
+}
+
+std::vector<Stride> Strides(const std::vector<FrameRun>& runs) {
+    std::vector<Stride> strides;
+    size_t start = 0;
+    for (size_t i = 1; i <= runs.size(); ++i) {
+        bool continues = i < runs.size() && runs[i].Class.StatusFrom == runs[i - 1].Class.StatusFrom &&
+                         std::abs(runs[i].Class.View - runs[i - 1].Class.View) == 1 &&
+                         (i == start + 1 || runs[i].Class.View - runs[i - 1].Class.View ==
+                                                runs[start + 1].Class.View - runs[start].Class.View);
+        if (continues) {
+            continue;
+        }
+        int rows = static_cast<int>(i - 1 - start);
+        if (rows > 0) {
+            strides.push_back({rows, runs[i - 1].FirstFrame - runs[start + 1].FirstFrame + 1, runs[start + 1].FirstFrame});
+        }
+        start = i;
+    }
+    return strides;
+}
+
+Stride LongestStride(const std::vector<FrameRun>& runs) {
+    Stride best;
+    for (const Stride& stride : Strides(runs)) {
+        if (stride.Rows > best.Rows) {
+            best = stride;
+        }
+    }
+    return best;
+}
+
+namespace {
+
+int HighestStatus(const std::vector<FrameRun>& runs) {
+    int highest = Lines;
+    for (const FrameRun& run : runs) {
+        highest = std::min(highest, run.Class.StatusFrom);
+    }
+    return highest;
+}
+
+}  // namespace
+
+int SlideInFrames(const std::vector<FrameRun>& runs) {
+    int up = HighestStatus(runs);
+    for (const FrameRun& run : runs) {
+        if (run.Class.StatusFrom == up) {
+            return run.FirstFrame - runs.front().FirstFrame;
+        }
+    }
+    return -1;
+}
+
+int SlideOutFrames(const std::vector<FrameRun>& runs) {
+    int up = HighestStatus(runs);
+    size_t last = runs.size();
+    while (last > 0 && runs[last - 1].Class.StatusFrom != up) {
+        --last;
+    }
+    if (last == 0 || last == runs.size()) {
+        return -1;
+    }
+    return runs.back().FirstFrame - (runs[last - 1].FirstFrame + runs[last - 1].Frames);
 }
 
 std::string Describe(const FrameClass& frame) {

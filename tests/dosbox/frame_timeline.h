@@ -74,6 +74,30 @@ uint64_t SequenceKey(const FrameClass& frame);
 // has `firstKey`.
 std::vector<FrameRun> ViewerRuns(const std::vector<FrameClass>& frames, uint64_t firstKey);
 
+// A run of one-row steps in one direction with the status page where it
+// is: the rows moved, and the frames from the first that shows a step to
+// the last (one row a frame: as many frames as rows).
+struct Stride {
+    int Rows = 0;
+    int Frames = 0;
+    int FirstFrame = 0;  // the first frame that shows a step
+};
+
+// Every stride of the views in `runs` (as ViewerRuns gives them, views
+// only), in order. A jump, a still picture of another split or a turn ends
+// one.
+std::vector<Stride> Strides(const std::vector<FrameRun>& runs);
+
+// The stride with the most rows; Rows 0 if the view never moved by a row.
+Stride LongestStride(const std::vector<FrameRun>& runs);
+
+// The status bar's slides over the views in `runs`: from the first view
+// to the first frame with the bar all the way up, and from the frame after
+// the last one with the bar up to the last view. -1 if the run has no
+// such slide.
+int SlideInFrames(const std::vector<FrameRun>& runs);
+int SlideOutFrames(const std::vector<FrameRun>& runs);
+
 // "rows 24-46" and the split, for messages.
 std::string Describe(const FrameClass& frame);
 

@@ -38,7 +38,8 @@ bool NinthColumnMatches(const std::string& path, const DisplaySnapshot& expected
             uint8_t row = scan[y].GlyphRow;
             bool eighth = row < GlyphHeight && (table.Font.Glyphs[character][row] & 1);
             bool lineDrawing = character >= LineDrawingFirst && character <= LineDrawingLast;
-            uint32_t wanted = table.Palette[lineDrawing && eighth ? attribute & 0x0F : (attribute >> 4) & 0x07];
+            const int background = scan[y].BrightBackgrounds ? attribute >> 4 : (attribute >> 4) & 0x07;
+            uint32_t wanted = table.Palette[lineDrawing && eighth ? attribute & 0x0F : background];
             const uint8_t* pixel = &rgb[(static_cast<size_t>(y) * ScreenColumns + column) * 3];
             uint32_t shown = (pixel[0] << 16) | (pixel[1] << 8) | pixel[2];
             if (shown != wanted) {

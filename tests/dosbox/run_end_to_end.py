@@ -68,6 +68,9 @@ def png_complete(path):
 class Session:
     """One DOSBox on its own X display, with drive C: and captures in `directory`."""
 
+    # DOSBox's speed: instructions a millisecond of its own time.
+    cycles = 20000
+
     def __init__(self, directory, files):
         self.dir = directory
         self.drive = os.path.join(directory, "c")
@@ -93,7 +96,7 @@ class Session:
                 "[sdl]", "output=surface", "usescancodes=true", "waitonerror=false",
                 "[dosbox]", "captures=" + self.raw,
                 "[render]", "scaler=none", "aspect=false", "frameskip=0",
-                "[cpu]", "core=normal", "cycles=fixed 20000",
+                "[cpu]", "core=normal", "cycles=fixed %d" % self.cycles,
                 "[mixer]", "nosound=true",
                 "[speaker]", "pcspeaker=false",
                 "[autoexec]", "mount c " + self.drive, "c:", ""]))

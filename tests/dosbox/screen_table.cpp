@@ -267,7 +267,7 @@ Picture Render(const ScreenScan& scan, const ScreenTable& table) {
             uint8_t attribute = scan[line].Cells[column * 2 + 1];
             uint8_t bits = scan[line].GlyphRow < GlyphHeight ? table.Font.Glyphs[character][scan[line].GlyphRow] : 0;
             uint32_t foreground = table.Palette[attribute & 0x0F];
-            uint32_t background = table.Palette[(attribute >> 4) & 0x07];
+            uint32_t background = table.Palette[scan[line].BrightBackgrounds ? attribute >> 4 : (attribute >> 4) & 0x07];
             for (int x = 0; x < GlyphWidth; ++x) {
                 uint32_t colour = (bits & (0x80 >> x)) ? foreground : background;
                 picture.Rgb[out++] = static_cast<uint8_t>(colour >> 16);

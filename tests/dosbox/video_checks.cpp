@@ -166,33 +166,8 @@ public:
     // The status bar's slides: from the first view until the bar is up,
     // and from the bar's first step down until it is gone.
     void ReportSlides(const std::vector<FrameRun>& dos, const std::vector<FrameRun>& sim) {
-        auto slideIn = [](const std::vector<FrameRun>& runs) {
-            int lowest = 400;
-            for (const FrameRun& run : runs) {
-                lowest = std::min(lowest, run.Class.StatusFrom);
-            }
-            for (const FrameRun& run : runs) {
-                if (run.Class.StatusFrom == lowest) {
-                    return run.FirstFrame - runs.front().FirstFrame;
-                }
-            }
-            return -1;
-        };
-        auto slideOut = [](const std::vector<FrameRun>& runs) {
-            int lowest = 400;
-            for (const FrameRun& run : runs) {
-                lowest = std::min(lowest, run.Class.StatusFrom);
-            }
-            size_t last = runs.size();
-            while (last > 0 && runs[last - 1].Class.StatusFrom != lowest) {
-                --last;
-            }
-            if (last == 0 || last == runs.size()) {
-                return -1;
-            }
-            return runs.back().FirstFrame - (runs[last - 1].FirstFrame + runs[last - 1].Frames);
-        };
-        int dosIn = slideIn(dos), simIn = slideIn(sim), dosOut = slideOut(dos), simOut = slideOut(sim);
+        int dosIn = SlideInFrames(dos), simIn = SlideInFrames(sim), dosOut = SlideOutFrames(dos),
+            simOut = SlideOutFrames(sim);
         dosIn += ResizeDelayFrames(dos, sim);
         auto judge = [&](const std::string& what, int dosFrames, int simFrames) {
             std::string text = what + ": " + std::to_string(dosFrames) + " frames in DOSBox, " +
@@ -304,33 +279,6 @@ public:
         }
         Out.Ok("in DOSBox every frame moved the view by at most one row, but for jumps to the top or the end (" +
                std::to_string(dos.size()) + " screens)");
-    }
-
-    // The longest run of one-row steps in one direction: rows and frames.
-    struct Stride {
-        int Rows = 0;
-        int Frames = 0;
-    };
-    static Stride LongestStride(const std::vector<FrameRun>& runs) {
-        Stride best;
-        size_t start = 0;
-        for (size_t i = 1; i <= runs.size(); ++i) {
-            bool continues = i < runs.size() && runs[i].Class.StatusFrom == runs[i - 1].Class.StatusFrom &&
-                             std::abs(runs[i].Class.View - runs[i - 1].Class.View) == 1 &&
-                             (i == start + 1 || runs[i].Class.View - runs[i - 1].Class.View ==
-                                                    runs[start + 1].Class.View - runs[start].Class.View);
-            if (continues) {
-                continue;
-            }
-            int rows = static_cast<int>(i - 1 - start);
-            if (rows > best.Rows) {
-                // The frames from the first that shows a step to the last.
-                best.Rows = rows;
-                best.Frames = runs[i - 1].FirstFrame - runs[start + 1].FirstFrame + 1;
-            }
-            start = i;
-        }
-        return best;
     }
 
     void ReportHolds(const std::vector<FrameRun>& dos, const std::vector<FrameRun>& sim) {

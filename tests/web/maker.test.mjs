@@ -3,8 +3,9 @@
 // dropped on it, each new viewer read from the canvas while it runs in the
 // page's DOSBox, and each download compared with what the build's
 // nfo_compile --exe writes for the same file and options. Prints the
-// folder's weight and the time from dropping a file to its viewer's first
-// frame, and takes the README's picture of the page.
+// page's weight (what it loads, compiler included), the folder's, and the
+// time from dropping a file to its viewer's first frame, and takes the
+// README's picture of the page.
 //
 // Run by CTest (web_maker_end_to_end), which sets TOLV_WEB_FOLDER,
 // TOLV_WEB_NODE_MODULES, TOLV_WEB_CALIBRATION and
@@ -67,9 +68,11 @@ after(async () => {
     }
     const times = figures.firstFrameMs;
     const line = [
-        figures.weightBytes === undefined ? "folder weight not measured"
-            : `folder weight ${figures.weightBytes.toLocaleString("en")} bytes in ${figures.files} files ` +
+        figures.pageBytes === undefined ? "page weight not measured"
+            : `page weight ${figures.pageBytes.toLocaleString("en")} bytes in ${figures.pageFiles} files ` +
               `(goal under ${Goals.weightBytes.toLocaleString("en")})`,
+        figures.weightBytes === undefined ? "folder weight not measured"
+            : `folder weight ${figures.weightBytes.toLocaleString("en")} bytes in ${figures.files} files`,
         times.length === 0 ? "first frame after a drop not measured"
             : `first frame of the new viewer ${Math.min(...times).toFixed(0)}-${Math.max(...times).toFixed(0)} ms ` +
               `after the drop, ${times.length} drops (goal under ${Goals.firstFrameMs})`,
@@ -339,7 +342,19 @@ test("a file dropped while the last one's viewer still loads replaces it", async
     assert.equal(strays.length, 0, `${strays.length} frames showed rows of ${first.name} after ${second.name} ran`);
 });
 
-test("the folder's weight, compiler included", () => {
+test("the page's weight, compiler included, and the folder's", async () => {
+    assert.ok(maker, "needs the page");
+    const sizes = new Map();
+    for (const response of maker.responses) {
+        if (response.status() === 200 && new URL(response.url()).origin === origin) {
+            const size = (await response.body()).length;
+            sizes.set(response.url(), Math.max(size, sizes.get(response.url()) ?? 0));
+        }
+    }
+    figures.pageFiles = sizes.size;
+    figures.pageBytes = [...sizes.values()].reduce((sum, size) => sum + size, 0);
+    assert.ok([...sizes.keys()].some((url) => url.endsWith("/nfo_compile.wasm")), "the page loaded no compiler");
+
     let bytes = 0;
     let files = 0;
     const walk = (folder) => {

@@ -1,5 +1,7 @@
 #include "host/mz/mz_info.h"
 
+#include "host/mz/mz_header.h"
+
 namespace {
 
 constexpr uint32_t PspBytes = 256;
@@ -19,18 +21,18 @@ bool ReadMzLayout(const std::vector<uint8_t>& file, MzLayout& layout, std::strin
         error = "not an MZ executable: no \"MZ\" signature in the first 48 bytes";
         return false;
     }
-    uint16_t lastPage = Word(file, 2), pages = Word(file, 4);
-    layout.FileBytes = pages * 512u - (lastPage ? 512u - lastPage : 0u);
-    layout.Relocations = Word(file, 6);
-    layout.HeaderBytes = Word(file, 8) * 16u;
-    layout.MinimumParagraphs = Word(file, 10);
-    layout.MaximumParagraphs = Word(file, 12);
-    layout.InitialSs = Word(file, 14);
-    layout.InitialSp = Word(file, 16);
-    layout.InitialIp = Word(file, 20);
-    layout.InitialCs = Word(file, 22);
-    layout.DataEnd = Word(file, 0x1E);
-    layout.StackTop = Word(file, 0x20);
+    uint16_t lastPage = Word(file, MzLastPageBytes), pages = Word(file, MzPages);
+    layout.FileBytes = pages * MzPageBytes - (lastPage ? MzPageBytes - lastPage : 0u);
+    layout.Relocations = Word(file, MzRelocations);
+    layout.HeaderBytes = Word(file, MzHeaderParagraphs) * 16u;
+    layout.MinimumParagraphs = Word(file, MzMinimumParagraphs);
+    layout.MaximumParagraphs = Word(file, MzMaximumParagraphs);
+    layout.InitialSs = Word(file, MzInitialSs);
+    layout.InitialSp = Word(file, MzInitialSp);
+    layout.InitialIp = Word(file, MzInitialIp);
+    layout.InitialCs = Word(file, MzInitialCs);
+    layout.DataEnd = Word(file, MzDataEnd);
+    layout.StackTop = Word(file, MzStackTop);
     if (layout.FileBytes != file.size()) {
         error = "header counts " + std::to_string(layout.FileBytes) + " bytes, the file has " +
                 std::to_string(file.size());

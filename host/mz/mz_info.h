@@ -16,8 +16,8 @@ struct MzLayout {
     uint16_t MinimumParagraphs = 0;
     uint16_t MaximumParagraphs = 0;
     uint16_t InitialSs = 0, InitialSp = 0, InitialCs = 0, InitialIp = 0;
-    uint16_t DataEnd = 0;          // end of the uninitialised data (word at 1Eh)
-    uint16_t StackTop = 0;         // top of the program's own stack (word at 20h)
+    uint16_t DataEnd = 0;          // end of the uninitialised data (MzDataEnd)
+    uint16_t StackTop = 0;         // top of the program's own stack (MzStackTop)
     // Memory DOS allocates: the PSP, the load image in whole paragraphs and
     // the minimum allocation (equal to the maximum).
     uint32_t AllocatedBytes() const;

@@ -4,6 +4,7 @@
 
 #include "control/carried_block.h"
 #include "document/cell_unpacker.h"
+#include "host/mz/mz_header.h"
 #include "host/viewer_file/cell_packer.h"
 
 namespace {
@@ -11,7 +12,6 @@ namespace {
 constexpr size_t DescriptorBytes = 16;
 constexpr size_t HeaderBytes = 48;
 constexpr size_t Paragraph = 16;
-constexpr size_t PageBytes = 512;
 constexpr size_t SegmentBytes = 0x10000;
 constexpr uint16_t StartupStackBytes = 0x100;
 
@@ -77,18 +77,18 @@ bool MakeViewerExe(const std::vector<uint8_t>& templ, const CarriedData& carried
     exe.assign(HeaderBytes, 0);
     exe[0] = 'M';
     exe[1] = 'Z';
-    PutWord(exe, 0x02, fileBytes % PageBytes);
-    PutWord(exe, 0x04, (fileBytes + PageBytes - 1) / PageBytes);
-    PutWord(exe, 0x08, HeaderBytes / Paragraph);
-    PutWord(exe, 0x0A, (memoryTop - loadBytes) / Paragraph);
-    PutWord(exe, 0x0C, (memoryTop - loadBytes) / Paragraph);
-    PutWord(exe, 0x0E, (memoryTop - StartupStackBytes) / Paragraph);
-    PutWord(exe, 0x10, StartupStackBytes);
-    PutWord(exe, 0x14, layout.Entry);
-    PutWord(exe, 0x18, 0x1C);
-    PutWord(exe, 0x1C, layout.ImageBytes);
-    PutWord(exe, 0x1E, layout.BssEnd);
-    PutWord(exe, 0x20, layout.CarriedStart);
+    PutWord(exe, MzLastPageBytes, fileBytes % MzPageBytes);
+    PutWord(exe, MzPages, (fileBytes + MzPageBytes - 1) / MzPageBytes);
+    PutWord(exe, MzHeaderParagraphs, HeaderBytes / Paragraph);
+    PutWord(exe, MzMinimumParagraphs, (memoryTop - loadBytes) / Paragraph);
+    PutWord(exe, MzMaximumParagraphs, (memoryTop - loadBytes) / Paragraph);
+    PutWord(exe, MzInitialSs, (memoryTop - StartupStackBytes) / Paragraph);
+    PutWord(exe, MzInitialSp, StartupStackBytes);
+    PutWord(exe, MzInitialIp, layout.Entry);
+    PutWord(exe, MzRelocationTable, MzStandardFieldsBytes);
+    PutWord(exe, MzImageBytes, layout.ImageBytes);
+    PutWord(exe, MzDataEnd, layout.BssEnd);
+    PutWord(exe, MzStackTop, layout.CarriedStart);
     exe.insert(exe.end(), templ.begin() + DescriptorBytes, templ.end());
     exe.insert(exe.end(), block.begin(), block.end());
     exe.insert(exe.end(), stored.begin(), stored.end());
@@ -98,11 +98,11 @@ bool MakeViewerExe(const std::vector<uint8_t>& templ, const CarriedData& carried
 
 bool ReadViewerExe(const std::vector<uint8_t>& exe, CarriedData& carried, std::string& fault) {
     fault = "not a viewer file: ";
-    if (exe.size() < HeaderBytes || exe[0] != 'M' || exe[1] != 'Z' || WordAt(exe, 0x08) != HeaderBytes / Paragraph) {
+    if (exe.size() < HeaderBytes || exe[0] != 'M' || exe[1] != 'Z' || WordAt(exe, MzHeaderParagraphs) != HeaderBytes / Paragraph) {
         fault += "no MZ header of " + std::to_string(HeaderBytes) + " bytes";
         return false;
     }
-    const size_t blockAt = HeaderBytes + WordAt(exe, 0x1C);
+    const size_t blockAt = HeaderBytes + WordAt(exe, MzImageBytes);
     if (blockAt + CarriedTextsAt > exe.size()) {
         fault += "no carried block after the program";
         return false;

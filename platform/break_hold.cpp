@@ -1,13 +1,13 @@
 #include "platform/break_hold.h"
 
+#include "platform/dos_services.h"
+
 HeldBreakState HeldBreak;
 
 namespace {
 
 // Interrupt 1Bh (BIOS Ctrl-Break) and 23h (DOS Ctrl-C).
 constexpr uint8_t BreakVectors[2] = {0x1B, 0x23};
-constexpr uint16_t DosGetBreakChecking = 0x3300;
-constexpr uint16_t DosSetBreakChecking = 0x3301;
 
 // DOS service 33h with AX = `ax` and DL = `dl`; returns DL.
 uint8_t BreakChecking(uint16_t ax, uint8_t dl) {

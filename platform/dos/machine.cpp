@@ -4,6 +4,8 @@
 // are in interrupts.S.
 #include "platform/machine.h"
 
+#include "platform/dos_services.h"
+
 extern "C" {
 // Ctrl-Break and Ctrl-C land here while the break is held (startup.S).
 void BreakIgnored();
@@ -21,14 +23,6 @@ extern const uint8_t CarriedStart[];
 namespace {
 
 constexpr uint16_t TextSegment = 0xB800;
-
-// DOS services of interrupt 21h, by their AX value with AL zero.
-// Sets interrupt vector AL to DS:DX.
-constexpr uint16_t DosSetVector = 0x2500;
-// Returns interrupt vector AL in ES:BX.
-constexpr uint16_t DosGetVector = 0x3500;
-// Ends the program with exit code AL.
-constexpr uint16_t DosExit = 0x4C00;
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/dos_services.h"
 #include "platform/keyboard.h"
 #include "platform/multiplex.h"
 #include "platform/vga.h"
@@ -520,23 +521,23 @@ void SimulatedPc::Multiplex(Registers& r) {
 void SimulatedPc::DosCall(Registers& r) {
     Advance(Costs.InterruptNs);
     Record(TraceKind::Interrupt, 0x21, r.Ax, r.Bx, r.Cx, r.Dx);
-    if ((r.Ax >> 8) == 0x33 && (r.Ax & 0xFF) == 0x00) {
+    if (r.Ax == DosGetBreakChecking) {
         r.Dx = static_cast<uint16_t>((r.Dx & 0xFF00) | (BreakCheckingOn ? 1 : 0));
-    } else if ((r.Ax >> 8) == 0x33 && (r.Ax & 0xFF) == 0x01) {
+    } else if (r.Ax == DosSetBreakChecking) {
         BreakCheckingOn = (r.Dx & 0xFF) != 0;
     }
 }
 
 FarPointer SimulatedPc::GetVector(uint8_t vector) {
     Advance(Costs.InterruptNs);
-    Record(TraceKind::Interrupt, 0x21, static_cast<uint16_t>(0x3500 | vector));
+    Record(TraceKind::Interrupt, 0x21, static_cast<uint16_t>(DosGetVector | vector));
     return VectorTable.Get(vector);
 }
 
 // Recorded with the new handler's offset in DX (its segment goes in DS).
 void SimulatedPc::SetVector(uint8_t vector, FarPointer handler) {
     Advance(Costs.InterruptNs);
-    Record(TraceKind::Interrupt, 0x21, static_cast<uint16_t>(0x2500 | vector), 0, 0, handler.Offset);
+    Record(TraceKind::Interrupt, 0x21, static_cast<uint16_t>(DosSetVector | vector), 0, 0, handler.Offset);
     VectorTable.Set(vector, handler);
 }
 

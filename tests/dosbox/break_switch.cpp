@@ -2,6 +2,7 @@
 // ("BREAK ON", "BREAK OFF"; "BREAK" alone prints "BREAK is on" or "BREAK is
 // off"). DOSBox 0.74's shell has no BREAK command of its own, so the shell
 // runs this program for it; a shell that has one runs its own.
+#include "platform/dos_services.h"
 #include "platform/machine.h"
 #include "tests/dosbox/dos_text.h"
 
@@ -41,16 +42,12 @@ extern "C" void ProgramEntry() {
         ExitToDos(1);
     }
     if (wanted == Wanted::Show) {
-        // DOS service 33h, 00h: break checking in DL.
-        uint16_t flag;
-        asm volatile("int $0x21" : "=d"(flag) : "a"(static_cast<uint16_t>(0x3300)), "d"(0) : "memory", "cc");
-        WriteText((flag & 0xFF) ? "BREAK is on\r\n" : "BREAK is off\r\n");
+        Registers registers = {DosGetBreakChecking, 0, 0, 0, 0};
+        DosCall(registers);
+        WriteText((registers.Dx & 0xFF) ? "BREAK is on\r\n" : "BREAK is off\r\n");
         ExitToDos(0);
     }
-    // DOS service 33h, 01h: break checking set from DL.
-    asm volatile("int $0x21"
-                 :
-                 : "a"(static_cast<uint16_t>(0x3301)), "d"(static_cast<uint16_t>(wanted == Wanted::On))
-                 : "memory", "cc");
+    Registers registers = {DosSetBreakChecking, 0, 0, static_cast<uint16_t>(wanted == Wanted::On), 0};
+    DosCall(registers);
     ExitToDos(0);
 }

@@ -45,27 +45,16 @@ void InstallBreakCounter() {
 
 // Points interrupt 9 at the tap, keeping the handler it replaces.
 void InstallKeyboardTap() {
-    uint16_t offset, segment;
-    asm volatile("pushw %%es\n\tint $0x21\n\tmovw %%es, %%cx\n\tpopw %%es"
-                 : "=b"(offset), "=c"(segment)
-                 : "a"(static_cast<uint16_t>(0x3500 | KeyboardVector))
-                 : "memory", "cc");
-    PreviousKeyboardHandler[0] = offset;
-    PreviousKeyboardHandler[1] = segment;
-    asm volatile("int $0x21"
-                 :
-                 : "a"(static_cast<uint16_t>(0x2500 | KeyboardVector)),
-                   "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&KeyboardTap)))
-                 : "memory", "cc");
+    FarPointer previous = GetVector(KeyboardVector);
+    PreviousKeyboardHandler[0] = previous.Offset;
+    PreviousKeyboardHandler[1] = previous.Segment;
+    SetVector(KeyboardVector,
+              {static_cast<uint16_t>(reinterpret_cast<uintptr_t>(&KeyboardTap)), IgnoringHandler().Segment});
 }
 
 // Gives interrupt 9 back to the handler the tap replaced.
 void RemoveKeyboardTap() {
-    asm volatile("pushw %%ds\n\tmovw %%cx, %%ds\n\tint $0x21\n\tpopw %%ds"
-                 :
-                 : "a"(static_cast<uint16_t>(0x2500 | KeyboardVector)), "d"(PreviousKeyboardHandler[0]),
-                   "c"(PreviousKeyboardHandler[1])
-                 : "memory", "cc");
+    SetVector(KeyboardVector, {PreviousKeyboardHandler[0], PreviousKeyboardHandler[1]});
 }
 constexpr uint8_t LabelAttribute = 0x07;
 

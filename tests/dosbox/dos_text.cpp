@@ -1,23 +1,23 @@
 #include "tests/dosbox/dos_text.h"
 
+#include "platform/dos_services.h"
+#include "platform/machine.h"
+
 namespace {
 
 constexpr uint16_t StandardOutput = 1;
 
 }  // namespace
 
-// DOS service 40h: writes `count` bytes from DS:DX to handle BX.
+// Writes the text to standard output through DOS.
 void WriteText(const char* text) {
     uint16_t count = 0;
     while (text[count]) {
         ++count;
     }
-    uint16_t written;
-    asm volatile("int $0x21"
-                 : "=a"(written)
-                 : "a"(static_cast<uint16_t>(0x4000)), "b"(StandardOutput), "c"(count),
-                   "d"(static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text)))
-                 : "memory", "cc");
+    Registers registers = {DosWriteHandle, StandardOutput, count,
+                           static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text)), 0};
+    DosCall(registers);
 }
 
 void WriteHex(uint16_t value, int digits) {

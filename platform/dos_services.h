@@ -1,0 +1,20 @@
+// The DOS services (interrupt 21h) the viewer, its DOS machine layer and the
+// DOSBox suite's own programs call, each named once. DOS takes its function
+// number in AH, so each name is the AX value of the call with AL zero; a
+// call that passes something in AL adds it.
+#pragma once
+
+#include <stdint.h>
+
+// Sets interrupt vector AL to DS:DX.
+constexpr uint16_t DosSetVector = 0x2500;
+// With AL = 0, returns DOS break checking in DL (1 on, 0 off).
+constexpr uint16_t DosGetBreakChecking = 0x3300;
+// With AL = 1, sets DOS break checking from DL.
+constexpr uint16_t DosSetBreakChecking = 0x3301;
+// Returns interrupt vector AL in ES:BX.
+constexpr uint16_t DosGetVector = 0x3500;
+// Writes CX bytes from DS:DX to file handle BX; returns the count in AX.
+constexpr uint16_t DosWriteHandle = 0x4000;
+// Ends the program with exit code AL.
+constexpr uint16_t DosExit = 0x4C00;

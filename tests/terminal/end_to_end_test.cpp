@@ -19,6 +19,7 @@
 #include "tests/support/case_name.h"
 #include "tests/terminal/pane_reading.h"
 #include "tests/terminal/simulated_screens.h"
+#include "tests/support/test_directory.h"
 #include "tests/terminal/tmux_pane.h"
 #include "host/cp437/cp437.h"
 
@@ -117,8 +118,8 @@ public:
         std::string rc;
         WaitUntil(
             [&] {
-                rc = ReadWholeFile(Dir + "/rc");
-                return rc.find('\n') != std::string::npos && !ReadWholeFile(Dir + "/after").empty();
+                rc = ReadFileBytes(Dir + "/rc");
+                return rc.find('\n') != std::string::npos && !ReadFileBytes(Dir + "/after").empty();
             },
             5000);
         return rc.rfind("rc=", 0) == 0 ? std::stoi(rc.substr(3)) : -1;
@@ -126,13 +127,13 @@ public:
 
     int Pid() {
         std::string pid;
-        WaitUntil([&] { return !(pid = ReadWholeFile(Dir + "/pid")).empty(); }, 3000);
+        WaitUntil([&] { return !(pid = ReadFileBytes(Dir + "/pid")).empty(); }, 3000);
         return pid.empty() ? -1 : std::stoi(pid);
     }
 
     // The terminal settings and the pane's modes are as before the viewer.
     void ExpectGivenBack() {
-        EXPECT_EQ(ReadWholeFile(Dir + "/after"), ReadWholeFile(Dir + "/before")) << "terminal settings";
+        EXPECT_EQ(ReadFileBytes(Dir + "/after"), ReadFileBytes(Dir + "/before")) << "terminal settings";
         EXPECT_EQ(Pane.Format(ModeFormat), ModesBefore) << "pane modes (" << ModeFormat << ")";
     }
 

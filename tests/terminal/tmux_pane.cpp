@@ -1,5 +1,7 @@
 #include "tests/terminal/tmux_pane.h"
 
+#include "tests/support/test_directory.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,8 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 extern char** environ;
@@ -40,7 +40,7 @@ std::string RunTool(const std::vector<std::string>& argv) {
     }
     posix_spawn_file_actions_destroy(&actions);
     close(file);
-    std::string output = ReadWholeFile(path);
+    std::string output = ReadFileBytes(path);
     unlink(path);
     return output;
 }
@@ -111,9 +111,3 @@ std::string MakeTemporaryDirectory() {
     return path;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}

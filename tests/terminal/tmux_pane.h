@@ -42,6 +42,3 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs);
 
 // A fresh directory under the system's temporary directory.
 std::string MakeTemporaryDirectory();
-
-// The contents of `path`, empty if it cannot be read.
-std::string ReadWholeFile(const std::string& path);

@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/multiplex.h"
+#include "platform/vga.h"
 
 namespace {
 
@@ -78,6 +79,10 @@ void RunViewer() {
     }
     SetDisplayStart(DocumentPageStart);
     ShowDocumentAt(0);
+    // The CRT controller takes a new start address only for the next frame:
+    // until then the frame under way shows the status page, and a bar drawn
+    // there now would flash at the top of the screen.
+    WaitForRetrace();
     RevealStatusBar();
     PageBytes = ViewportBytes;
     RunNavigation();

@@ -189,6 +189,30 @@ TEST(RunSequence, FirstViewIsWholeBeforeTheBarSlides) {
     }
 }
 
+// The status page is written only once a retrace has passed since the
+// display start moved to the document page: the frame under way when the
+// start moves still shows the status page, so a bar drawn there before the
+// retrace would flash at the top of the screen.
+TEST(RunSequence, DrawsTheBarOnlyOnceTheStatusPageIsOutOfSight) {
+    SimulatedPc pc;
+    pc.RecordFrames(true);
+    RunOutcome outcome = RunViewerUntilEsc(pc, 2 * Seconds);
+    ASSERT_TRUE(outcome.Exited) << outcome.Why;
+    const std::vector<TraceEvent>& trace = pc.Trace();
+    auto moved = std::find_if(trace.begin(), trace.end(), [](const TraceEvent& e) {
+        return e.Kind == TraceKind::CrtcWrite && e.Number == CrtcStartAddressHigh && e.Value == DocumentPageStart >> 8;
+    });
+    ASSERT_NE(moved, trace.end());
+    auto drawn = std::find_if(moved, trace.end(), [](const TraceEvent& e) {
+        return e.Kind == TraceKind::TextMove && e.Number < DocumentPageOffset;
+    });
+    ASSERT_NE(drawn, trace.end()) << "the bar is drawn on the status page";
+    bool retraceBetween = std::any_of(pc.Frames().begin(), pc.Frames().end(), [&](const DisplaySnapshot& f) {
+        return f.TimeNs > moved->TimeNs && f.TimeNs <= drawn->TimeNs;
+    });
+    EXPECT_TRUE(retraceBetween) << "start moved at " << moved->TimeNs << " ns, bar drawn at " << drawn->TimeNs << " ns";
+}
+
 // Keys typed while the bar slides out and the closing screen is drawn are
 // still waiting when the cursor is shown and the critical section given
 // back, and gone when the program ends: the flush is the last act.

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "document/viewport.h"
@@ -156,6 +157,16 @@ TEST(DosboxScenario, LaysOutItsTimetable) {
     EXPECT_NE(plan.find(" key Down\n"), std::string::npos) << plan;
     EXPECT_NE(plan.find(" stable two\n"), std::string::npos) << plan;
     EXPECT_NE(plan.find(" key Escape\n"), std::string::npos) << plan;
+    size_t burst = plan.find(" burst 0.000 ");
+    ASSERT_NE(burst, std::string::npos) << plan;
+    std::istringstream burstTaps(plan.substr(burst + 7, plan.find('\n', burst) - burst - 7));
+    for (const BurstTap& tap : scenario.Steps[3].Burst) {
+        double offset = 0;
+        std::string key;
+        ASSERT_TRUE(burstTaps >> offset >> key) << plan;
+        EXPECT_NEAR(offset, static_cast<double>(tap.OffsetNs) / NsPerSecond, 0.0005);
+        EXPECT_EQ(key, tap.Key->Xdotool);
+    }
 }
 
 // The steps before the launch set the machine the viewer starts on and run
@@ -459,11 +470,18 @@ TEST(DosboxKeyProbe, ComparesTheLogsKeyByKey) {
         rows.push_back({BiosLogRow, dosboxWords});
         return Render(ScanOf(PlainDisplay(rows)), MadeUpTable());
     };
-    ProbeResult same = ProbeKeys(MadeUpTable(), screen(dosboxBytes));
-    EXPECT_TRUE(same.Passed);
-    ASSERT_EQ(same.Lines.size(), ProbeKeyList().size());
-    EXPECT_EQ(same.Lines.front().What, ProbeLine::Kind::Same);
-    EXPECT_EQ(same.Lines.back().What, ProbeLine::Kind::KnownDifference);
+    // Before the probe's keys: Enter whole, its break code alone, or none
+    // of it with the first capture's Ctrl half gone (a program that put its
+    // tap in place late).
+    const std::string probeBytes = dosboxBytes.substr(dosboxBytes.find("E0 50"));
+    for (const std::string& before : {std::string("1C 9C 1D 9D 1D 9D "), std::string("9C 1D 9D "),
+                                      std::string("9D 1D 9D 1D 9D ")}) {
+        ProbeResult same = ProbeKeys(MadeUpTable(), screen(before + probeBytes));
+        EXPECT_TRUE(same.Passed) << before;
+        ASSERT_EQ(same.Lines.size(), ProbeKeyList().size()) << before;
+        EXPECT_EQ(same.Lines.front().What, ProbeLine::Kind::Same) << before;
+        EXPECT_EQ(same.Lines.back().What, ProbeLine::Kind::KnownDifference) << before;
+    }
 
     std::string plainDown = dosboxBytes;
     plainDown.replace(plainDown.find("E0 50 E0 D0"), 11, "50 D0 50 D0");

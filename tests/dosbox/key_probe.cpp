@@ -13,6 +13,7 @@ namespace {
 constexpr int64_t KeyGapNs = 100000000;
 constexpr uint8_t ControlMake = 0x1D;
 constexpr uint8_t ControlBreak = 0x9D;
+constexpr uint8_t EnterMake = 0x1C;
 constexpr uint8_t EnterBreak = 0x9C;
 
 // Where DOSBox or DOSBox-X is known to deliver something else than the
@@ -138,19 +139,22 @@ ProbeResult ProbeKeys(const ScreenTable& table, const Picture& capture) {
     std::string unreadBytes, unreadWords;
     std::vector<int> bytes = ReadLog(screen, PortLogRow, PortLogRows, 2, unreadBytes);
     std::vector<int> words = ReadLog(screen, BiosLogRow, BiosLogRows, 4, unreadWords);
-    // The log starts with Enter, which started the program; each capture
-    // the driver took added Ctrl going down and up.
+    // Before the probe's keys the log holds what of Enter, which started the
+    // program, came once the program's tap was in place (its make and break
+    // codes, the break code alone or nothing), then Ctrl going down and up
+    // for each capture the driver took (the first of them perhaps only
+    // going up).
     size_t start = 0;
-    while (start < bytes.size() && bytes[start] != EnterBreak) {
+    if (bytes.size() >= 2 && bytes[0] == EnterMake && bytes[1] == EnterBreak) {
+        start = 2;
+    } else if (!bytes.empty() && bytes[0] == EnterBreak) {
+        start = 1;
+    }
+    while (start < bytes.size() && (bytes[start] == ControlMake || bytes[start] == ControlBreak)) {
         ++start;
     }
-    if (start == bytes.size()) {
-        result.Lines.push_back({ProbeLine::Kind::Fault,
-                                "the port 60h log does not start with Enter's break code 9Ch: " + List(bytes, 0, 12, 2)});
-        return result;
-    }
     std::vector<int> observed;
-    for (size_t i = start + 1; i < bytes.size(); ++i) {
+    for (size_t i = start; i < bytes.size(); ++i) {
         if (bytes[i] == ControlMake && (i + 1 == bytes.size() || bytes[i + 1] == ControlBreak)) {
             ++i;
             continue;

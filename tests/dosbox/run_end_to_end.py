@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The DOSBox end-to-end suite: runs TOLV_NFO.EXE in DOSBox, headless under
-Xvfb and driven by xdotool, as each scenario file says, and has
+Xvfb and driven through the X server's XTEST extension (x_keyboard.py;
+xdotool types the commands and finds the window), as each scenario file
+says, and has
 dosbox_screens compare what DOSBox showed with what the simulated PC shows.
 
 Each scenario gets its own X display, DOSBox and directory under the run
@@ -21,6 +23,8 @@ import sys
 import tempfile
 import time
 
+from x_keyboard import XKeyboard, XKeyboardError
+
 REQUIRED_PROGRAMS = {
     "dosbox": "dosbox",
     "Xvfb": "xvfb",
@@ -35,7 +39,12 @@ RUNV_BAT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "RUNV.BAT")
 CAPTURE_TIMEOUT = 5.0
 STABLE_TIMEOUT = 20.0
 STABLE_GAP = 0.15
+# After Enter the driver captures one frame after another for this long, and
+# at least FIRST_VIEW_CAPTURES times: the viewer's first view comes between
+# about 20 ms and 150 ms later, as DOSBox loads and starts it, and stays
+# about a tenth of a second.
 FIRST_VIEW_CAPTURES = 4
+FIRST_VIEW_SECONDS = 0.5
 # The X server would repeat a held key after 660 ms with releases and
 # presses of its own; DOSBox repeats held keys itself, as a keyboard does.
 X_REPEAT_DELAY_MS = 60000
@@ -68,8 +77,15 @@ def png_complete(path):
 class Session:
     """One DOSBox on its own X display, with drive C: and captures in `directory`."""
 
-    # DOSBox's speed: instructions a millisecond of its own time.
-    cycles = 20000
+    # DOSBox's speed: instructions a millisecond of its own time; 3000 is
+    # DOSBox's own default for a real-mode program. DOSBox hands a key's
+    # next code to port 60h 0.3 ms after a program read the last one, so a
+    # Down tap's make code 50h stays there 0.3 ms; only while a row move
+    # (about 1,900 instructions) takes longer than that does a tap move one
+    # row wherever in the frame it comes. At 20000 a make code seen in the
+    # last 0.2 ms before a retrace was still there after the row move made
+    # at that retrace, and the tap moved two rows (about one tap in 60).
+    cycles = 3000
 
     def __init__(self, directory, files):
         self.dir = directory
@@ -84,6 +100,7 @@ class Session:
         self.started = time.monotonic()
         self.xvfb = self.dosbox = None
         self.env = None
+        self.keyboard = None
 
     def log(self, event, words=""):
         self.log_file.write("%.4f %s %s\n" % (time.monotonic() - self.started, event, words))
@@ -122,6 +139,10 @@ class Session:
         # for itself and DOSBox never sees its video capture key; -noreset
         # keeps the server from forgetting it when setxkbmap disconnects.
         self.run(["setxkbmap", "-option", "srvrkeys:none"])
+        try:
+            self.keyboard = XKeyboard(self.env["DISPLAY"])
+        except XKeyboardError as error:
+            raise SuiteError(str(error))
         self.dosbox = subprocess.Popen(
             ["dosbox", "-conf", conf], env=self.env, cwd=self.dir,
             stdout=open(os.path.join(self.dir, "dosbox.log"), "w"), stderr=subprocess.STDOUT)
@@ -140,6 +161,8 @@ class Session:
         self.log("dosbox-started", window)
 
     def stop(self):
+        if self.keyboard:
+            self.keyboard.close()
         for process in (self.dosbox, self.xvfb):
             if process and process.poll() is None:
                 process.terminate()
@@ -156,7 +179,18 @@ class Session:
             raise SuiteError("`%s` failed: %s" % (" ".join(command), result.stderr.strip()))
 
     def key(self, *names):
-        self.run(["xdotool", "key", "--delay", "0"] + list(names))
+        """Taps each key (X names, "ctrl+c" for a combination) in turn."""
+        try:
+            self.keyboard.tap(*names)
+        except XKeyboardError as error:
+            raise SuiteError(str(error))
+
+    def hold(self, name, down):
+        """Holds a key down, or lets it go."""
+        try:
+            (self.keyboard.press if down else self.keyboard.release)(name)
+        except XKeyboardError as error:
+            raise SuiteError(str(error))
 
     def type(self, text, delay_ms=40):
         self.run(["xdotool", "type", "--delay", str(delay_ms), text])
@@ -255,20 +289,29 @@ def play(session, plan):
         elif action == "first-view":
             # DOSBox takes ctrl+F5 at once but Enter through its keyboard
             # controller, so the first capture may still show the prompt.
-            for number in range(1, FIRST_VIEW_CAPTURES + 1):
+            number = 0
+            while number < FIRST_VIEW_CAPTURES or time.monotonic() < launched + FIRST_VIEW_SECONDS:
+                number += 1
                 session.capture("%s.%d" % (words, number))
         elif action == "key":
             session.key(words)
             session.log("key", words)
         elif action in ("keydown", "keyup"):
-            session.run(["xdotool", action, words])
+            session.hold(words, action == "keydown")
             session.log(action, words)
         elif action == "type":
             delay, text = words.split(" ", 1)
             session.type(text, int(delay))
             session.log("type", text)
-        elif action == "xdotool":
-            session.run(["xdotool"] + words.split())
+        elif action == "burst":
+            # Each tap at its offset from the burst's own start.
+            taps = words.split()
+            started = time.monotonic()
+            for offset, key in zip(taps[0::2], taps[1::2]):
+                delay = started + float(offset) - time.monotonic()
+                if delay > 0:
+                    time.sleep(delay)
+                session.key(key)
             session.log("burst")
         elif action == "stable":
             session.stable(words)
@@ -335,6 +378,8 @@ class Suite:
             for key in self.tool("probe-keys").stdout.split():
                 session.key(key)
                 time.sleep(0.1)
+            # Not a wait for a still screen: every capture would add Ctrl's
+            # codes to the log on it.
             time.sleep(0.3)
             keys = session.capture("keys")
             session.key("Escape")

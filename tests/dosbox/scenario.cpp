@@ -560,20 +560,15 @@ std::string DriverPlan(const Scenario& scenario) {
             line(step.AtNs, "type " + std::to_string(static_cast<int>(TypeEvery * 1000)) + " " + step.Text);
             break;
         case StepKind::Burst: {
-            // One xdotool run for the whole burst, so that the gaps are
-            // not stretched by starting a process for each key.
-            std::string chain = "xdotool";
-            int64_t last = 0;
+            // One action for the whole burst, so that the driver keeps its
+            // gaps from one clock.
+            std::string taps = "burst";
             for (const BurstTap& tap : step.Burst) {
-                if (tap.OffsetNs > last) {
-                    char pause[32];
-                    std::snprintf(pause, sizeof pause, " sleep %.3f", static_cast<double>(tap.OffsetNs - last) / NsPerSecond);
-                    chain += pause;
-                }
-                chain += std::string(" key --delay 0 ") + tap.Key->Xdotool;
-                last = tap.OffsetNs;
+                char offset[32];
+                std::snprintf(offset, sizeof offset, " %.3f ", static_cast<double>(tap.OffsetNs) / NsPerSecond);
+                taps += offset + std::string(tap.Key->Xdotool);
             }
-            line(step.AtNs, chain);
+            line(step.AtNs, taps);
             break;
         }
         case StepKind::Check:

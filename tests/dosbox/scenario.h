@@ -11,9 +11,9 @@
 //                          the batch file that runs the viewer with them and
 //                          writes its exit code to RESULT.TXT
 //   first-view NAME        (right after launch) the screen at once, before
-//                          the status bar has come in: the first of four
-//                          captures in quick succession that shows the
-//                          viewer (NAME.1.png to NAME.4.png)
+//                          the status bar has come in: the first of the
+//                          captures taken in quick succession after Enter
+//                          (NAME.1.png, NAME.2.png, ...) that shows the viewer
 //   tap KEY [COUNT]        taps, each after the last one's movement is over
 //   hold KEY SECONDS       holds a key down
 //   type TEXT              types letters, digits and spaces
@@ -146,8 +146,9 @@ bool ParseScenario(const std::string& path, Scenario& scenario, std::string& err
 // "TIME ACTION ARGUMENTS", TIME in seconds from the launch's Enter; the
 // actions are viewer-file (first, at time 0, where the scenario names one:
 // the file to put on drive C: as TOLV_NFO.EXE), launch, first-view, key,
-// keydown, keyup, type, xdotool (a burst in one xdotool run), stable
-// (capture once still), shell and end.
+// keydown, keyup, type, burst (taps at offsets in seconds from the action's
+// time: "burst 0.000 Down 0.120 Prior ..."), stable (capture once still),
+// shell and end. Keys are named as X names them.
 // The steps before the launch come first, with the time 0: each a shell
 // action and a stable one (named "command-LINE") that waits until it is
 // done. The end action names the files on drive C: the checks read, if any.

@@ -96,17 +96,19 @@ Expectation RunOnSimulatedPc(const Scenario& scenario, const CarriedData* carrie
             ++next;
         }
     });
-    // A view moved by one row starts with the second row of the view before
-    // it, or ends with the row before its first.
+    // A view moved by one row holds all of the view before it but one end
+    // row (as far as both views reach), shifted by a row. (Comparing one row only takes a jump between
+    // two blank rows for a row move.)
     std::vector<uint8_t> lastView;
     pc.WatchTextMoves([&](uint16_t offset, const uint8_t* source, uint16_t count) {
         if (offset != DocumentPage || count < 2 * RowBytes) {
             return;
         }
         std::vector<uint8_t> view(source, source + count);
+        size_t shared = std::min(view.size(), lastView.size()) - RowBytes;
         bool rowMove = lastView.size() >= 2 * RowBytes &&
-                       (std::equal(view.begin(), view.begin() + RowBytes, lastView.begin() + RowBytes) ||
-                        std::equal(lastView.begin(), lastView.begin() + RowBytes, view.begin() + RowBytes));
+                       (std::equal(view.begin(), view.begin() + shared, lastView.begin() + RowBytes) ||
+                        std::equal(lastView.begin(), lastView.begin() + shared, view.begin() + RowBytes));
         if (rowMove && view != lastView) {
             ++expectation.RowMoves;
             int line = SimulatedPc::LineAt(pc.Now());

@@ -45,10 +45,11 @@ Expectation RunOnSimulatedPc(const Scenario& scenario, const CarriedData* carrie
 // by default the build's own).
 std::vector<DisplaySnapshot> DocumentViews(const CarriedData* carried = nullptr);
 
-// A tap as "xdotool key --delay 0" makes it: pressed and let go at once,
-// with Ctrl first down and first up when the key needs it. DOSBox then
-// delivers the codes back to back; the simulated keyboard keeps the make
-// code in the controller for 1 ms, as DOSBox keeps it for a fraction of one.
+// A tap as the DOSBox driver sends it (as "xdotool key" would, in one batch
+// of X events): pressed and let go at once, with Ctrl first down and first
+// up when the key needs it. DOSBox then delivers the codes back to back,
+// each 0.3 ms after a read of the one before; the simulated keyboard keeps
+// the make code in the controller for 1 ms.
 void TapLikeXdotool(KeyboardModel& keys, const ScenarioKey& key, int64_t at);
 
 // Sets the simulated PC as DOSBox starts a program typed at its prompt:

@@ -171,12 +171,17 @@ public:
 
     // The first capture that shows any frame of the simulated PC's start
     // (the ones before may still show the prompt) must show its first view.
+    // The driver takes NAME.1.png, NAME.2.png and on, as many as it could
+    // in the time it gives the start.
     void CheckFirstView(const Step& step, const std::string& label) {
-        constexpr int Captures = 4;
         constexpr int64_t SlideEndNs = 1500000000;
         Picture wanted = RenderDisplay(Sim.Frames.front(), Table);
         Picture picture;
-        for (int number = 1; number <= Captures; ++number) {
+        int captures = 0;
+        while (std::ifstream(Dir + "/" + step.Name + "." + std::to_string(captures + 1) + ".png").good()) {
+            ++captures;
+        }
+        for (int number = 1; number <= captures; ++number) {
             std::string name = step.Name + "." + std::to_string(number);
             picture = Capture(name);
             if (picture.Rgb == wanted.Rgb) {
@@ -194,7 +199,10 @@ public:
                 }
             }
         }
-        Out.Fail(label + ": none of the " + std::to_string(Captures) +
+        if (captures == 0) {
+            throw BadInput("the driver took no capture for \"" + step.Name + "\" (" + step.Name + ".1.png)");
+        }
+        Out.Fail(label + ": none of the " + std::to_string(captures) +
                  " captures after Enter shows a frame of the simulated PC's start; the last against the first view:");
         CompareScreens(Out, label, Sim.Frames.front(), picture, Table, DiffPath(step.Name));
     }

@@ -208,19 +208,16 @@ async function play(session, plan) {
             const [every, ...text] = rest;
             await machine.type(text.join(" "), Number(every));
             session.log("type", text.join(" "));
-        } else if (action === "xdotool") {
-            // A burst: "key --delay 0 NAME" and "sleep SECONDS" in turn.
-            const parts = rest;
-            for (let i = 0; i < parts.length;) {
-                if (parts[i] === "sleep") {
-                    await sleep(Number(parts[i + 1]) * 1000);
-                    i += 2;
-                } else if (parts[i] === "key" && parts[i + 1] === "--delay" && parts[i + 2] === "0") {
-                    machine.tap(parts[i + 3]);
-                    i += 4;
-                } else {
-                    throw new Error(`a burst step the driver cannot play: ${parts.slice(i).join(" ")}`);
+        } else if (action === "burst") {
+            // Taps at their offsets in seconds from the burst's start:
+            // "OFFSET NAME OFFSET NAME ...".
+            const started = performance.now();
+            for (let i = 0; i + 1 < rest.length; i += 2) {
+                const delay = started + Number(rest[i]) * 1000 - performance.now();
+                if (delay > 0) {
+                    await sleep(delay);
                 }
+                machine.tap(rest[i + 1]);
             }
             session.log("burst");
         } else if (action === "stable") {

@@ -14,14 +14,18 @@ constexpr uint16_t VideoSetMode = 0x0000;
 constexpr uint16_t VideoSetCursorShape = 0x0100;
 // Moves the cursor of page BH to row DH, column DL (from 0).
 constexpr uint16_t VideoSetCursorPosition = 0x0200;
+// Returns the cursor's scan lines in CX and its row and column in DH, DL.
+constexpr uint16_t VideoReadCursor = 0x0300;
 // Scrolls the window CH,CL (top left) to DH,DL (bottom right) up by AL
 // rows, filling with blanks in attribute BH; AL = 0 blanks the whole window.
 constexpr uint16_t VideoScrollUp = 0x0600;
 // Returns the character (AL) and attribute (AH) under the cursor of page BH.
 constexpr uint16_t VideoReadCell = 0x0800;
+// Palette and attribute controller functions, by AL.
+constexpr uint16_t VideoAttributeFunctions = 0x1000;
 // With BL = 0, makes bit 7 of a text attribute a bright background (16
 // background colours, no blink); with BL = 1, blink (the mode set's state).
-constexpr uint16_t VideoSetBlink = 0x1003;
+constexpr uint16_t VideoSetBlink = VideoAttributeFunctions | 0x03;
 // Returns the video mode in AL (bit 7 set: its mode set kept text memory),
 // the columns in AH and the page in BH.
 constexpr uint16_t VideoGetMode = 0x0F00;
@@ -42,6 +46,10 @@ constexpr uint16_t KeyboardReadKey = 0x0000;
 // Reports in the zero flag whether a keystroke waits (clear: one does),
 // without taking it.
 constexpr uint16_t KeyboardCheckKey = 0x0100;
+// The same two for an enhanced keyboard: they keep the E0h that marks a
+// grey key in AL, where the two above give 00h.
+constexpr uint16_t KeyboardReadEnhancedKey = 0x1000;
+constexpr uint16_t KeyboardCheckEnhancedKey = 0x1100;
 
 // System service, interrupt 15h.
 // Waits CX:DX microseconds.

@@ -1,9 +1,12 @@
 #include "platform/sim/simulated_pc.h"
 
+#include "platform/bios.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 
+#include "platform/bios.h"
 #include "platform/dos_services.h"
 #include "platform/keyboard.h"
 #include "platform/multiplex.h"
@@ -395,16 +398,16 @@ void SimulatedPc::VideoBios(Registers& r) {
     Advance(Costs.InterruptNs);
     Record(TraceKind::Interrupt, 0x10, r.Ax, r.Bx, r.Cx, r.Dx);
     int columns = Bda.Word(BdaColumns);
-    switch (r.Ax >> 8) {
-    case 0x00:
+    switch (r.Ax & 0xFF00) {
+    case VideoSetMode:
         SetMode(static_cast<uint8_t>(r.Ax));
         break;
-    case 0x01:
+    case VideoSetCursorShape:
         CursorShapeValue = r.Cx;
         CrtcRegisters[CrtcCursorStart] = static_cast<uint8_t>(r.Cx >> 8);
         CrtcRegisters[CrtcCursorEnd] = static_cast<uint8_t>(r.Cx & 0xFF);
         break;
-    case 0x02: {
+    case VideoSetCursorPosition: {
         CursorRowValue = static_cast<uint8_t>(r.Dx >> 8);
         CursorColumnValue = static_cast<uint8_t>(r.Dx & 0xFF);
         uint16_t position = static_cast<uint16_t>(CursorRowValue * columns + CursorColumnValue);
@@ -412,34 +415,34 @@ void SimulatedPc::VideoBios(Registers& r) {
         CrtcRegisters[CrtcCursorLow] = static_cast<uint8_t>(position);
         break;
     }
-    case 0x03:
+    case VideoReadCursor:
         r.Cx = CursorShapeValue;
         r.Dx = static_cast<uint16_t>((CursorRowValue << 8) | CursorColumnValue);
         break;
-    case 0x06:
+    case VideoScrollUp:
         ScrollUp(r);
         break;
-    case 0x08: {
+    case VideoReadCell: {
         size_t at = static_cast<size_t>((CursorRowValue * columns + CursorColumnValue) * 2);
         r.Ax = static_cast<uint16_t>((Text[at + 1] << 8) | Text[at]);
         break;
     }
-    case 0x10:
-        // Subfunction 03h: BL = 0 bright backgrounds, BL = 1 blink.
-        if ((r.Ax & 0xFF) == 0x03 && (r.Bx & 0xFF) <= 1) {
+    case VideoAttributeFunctions:
+        // BL = 0 bright backgrounds, BL = 1 blink.
+        if (r.Ax == VideoSetBlink && (r.Bx & 0xFF) <= 1) {
             AttributeModeValue = static_cast<uint8_t>((AttributeModeValue & ~AttributeModeBlink) |
                                                       ((r.Bx & 0xFF) ? AttributeModeBlink : 0));
         }
         break;
-    case 0x0F:
+    case VideoGetMode:
         // AL: the mode, bit 7 set when its mode set kept memory; AH: the
         // columns; BH: the active page.
         r.Ax = static_cast<uint16_t>((columns << 8) | Bda.Byte(BdaVideoMode) |
                                      (Bda.Byte(BdaVideoControl) & KeptMemoryBit));
         r.Bx &= 0x00FF;
         break;
-    case 0x11:
-        if ((r.Ax & 0xFF) == 0x30) {
+    case VideoCharacterGenerator:
+        if ((r.Ax & 0xFF) == FontInformation) {
             // Font information: CX the character height, DL the rows
             // minus one (ES:BP, the font's address, is not modelled).
             r.Cx = Bda.Word(BdaCharacterHeight);
@@ -456,22 +459,22 @@ void SimulatedPc::VideoBios(Registers& r) {
 void SimulatedPc::KeyboardBios(Registers& r) {
     Advance(Costs.InterruptNs);
     Record(TraceKind::Interrupt, 0x16, r.Ax, r.Bx, r.Cx, r.Dx);
-    uint8_t function = static_cast<uint8_t>(r.Ax >> 8);
-    bool enhanced = function == 0x10 || function == 0x11;
+    uint16_t function = r.Ax & 0xFF00;
+    bool enhanced = function == KeyboardReadEnhancedKey || function == KeyboardCheckEnhancedKey;
     auto plain = [&](uint16_t word) {
         // The original functions hide the E0h marker of the grey keys.
         return (!enhanced && (word & 0xFF) == 0xE0) ? static_cast<uint16_t>(word & 0xFF00) : word;
     };
     switch (function) {
-    case 0x00:
-    case 0x10:
+    case KeyboardReadKey:
+    case KeyboardReadEnhancedKey:
         while (Keyboard.BufferEmpty()) {
             Advance(Costs.InterruptNs);
         }
         r.Ax = plain(Keyboard.BufferTake());
         break;
-    case 0x01:
-    case 0x11:
+    case KeyboardCheckKey:
+    case KeyboardCheckEnhancedKey:
         if (Keyboard.BufferEmpty()) {
             r.Flags |= ZeroFlag;
         } else {
@@ -486,7 +489,7 @@ void SimulatedPc::KeyboardBios(Registers& r) {
 
 void SimulatedPc::SystemBios(Registers& r) {
     Record(TraceKind::Interrupt, 0x15, r.Ax, r.Bx, r.Cx, r.Dx);
-    if ((r.Ax >> 8) == 0x86) {
+    if ((r.Ax & 0xFF00) == SystemWait) {
         int64_t microseconds = (static_cast<int64_t>(r.Cx) << 16) | r.Dx;
         Advance(Costs.InterruptNs + microseconds * 1000);
         r.Flags &= static_cast<uint16_t>(~CarryFlag);

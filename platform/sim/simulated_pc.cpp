@@ -1,7 +1,5 @@
 #include "platform/sim/simulated_pc.h"
 
-#include "platform/bios.h"
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>

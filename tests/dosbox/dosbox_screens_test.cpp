@@ -444,6 +444,7 @@ TEST(DosboxFrames, ReadsAFrameRecordFrameByFrame) {
     EXPECT_EQ(values, (std::vector<int>{7, 7, 7, 9, 9}));
     EXPECT_EQ(info.Frames, 5);
     EXPECT_EQ(info.Width, 4);
+    EXPECT_EQ(info.FrameJitter, 1) << "numbers from the host's clock";
 
     std::string cut = file.substr(0, file.size() - 8);
     EXPECT_FALSE(ReadFrameRecord(WriteFile("cut.rec", cut), [](int, const std::vector<uint8_t>&) {}, info, error));

@@ -14,6 +14,10 @@ struct VideoInfo {
     int Height = 0;
     double FramesPerSecond = 0;  // as the stream header gives it
     int Frames = 0;              // frames handed to the reader
+    // How many frames a picture's number may be off: 0 for a video capture,
+    // which holds every frame; 1 for a frame record, whose numbers come from
+    // the host's clock as the emulator handed the pictures over.
+    int FrameJitter = 0;
 };
 
 // Called for each frame in order with its number from 0 and its pixels,

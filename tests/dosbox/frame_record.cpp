@@ -31,6 +31,7 @@ bool ReadFrameRecord(const std::string& path, const FrameReader& reader, VideoIn
     info.Width = static_cast<int>(Le32(bytes, MagicBytes));
     info.Height = static_cast<int>(Le32(bytes, MagicBytes + 4));
     info.FramesPerSecond = NominalFramesPerSecond;
+    info.FrameJitter = 1;
     if (info.Width <= 0 || info.Height <= 0 || info.Width > 4096 || info.Height > 4096) {
         error = path + ": a frame size of " + std::to_string(info.Width) + "x" + std::to_string(info.Height);
         return false;

@@ -33,6 +33,9 @@ public:
             Out.Fail("DOSBox's video capture: " + error);
             return;
         }
+        // A movement's length may be a frame off between the two PCs (where
+        // in the frame it began), and by the jitter of each end's number.
+        FrameSlack = 1 + 2 * info.FrameJitter;
         std::vector<double> starts = EventTimes(Events, "video-start"), stops = EventTimes(Events, "video-stop");
         if (!starts.empty() && !stops.empty() && stops.back() > starts.front()) {
             double wall = stops.back() - starts.front();
@@ -172,7 +175,7 @@ public:
         auto judge = [&](const std::string& what, int dosFrames, int simFrames) {
             std::string text = what + ": " + std::to_string(dosFrames) + " frames in DOSBox, " +
                                std::to_string(simFrames) + " on the simulated PC";
-            if (dosFrames < 0 || simFrames < 0 || std::abs(dosFrames - simFrames) > 1) {
+            if (dosFrames < 0 || simFrames < 0 || std::abs(dosFrames - simFrames) > FrameSlack) {
                 Out.Fail(text);
             } else {
                 Out.Ok(text);
@@ -257,10 +260,11 @@ public:
         if (!moves.empty()) {
             Out.Note("row movements (first row shown, frames from the first step to the last): " + moves);
         }
-        if (worst > 1) {
+        if (worst > FrameSlack) {
             Out.Fail("a movement took " + std::to_string(worst) + " frames more or less in DOSBox than on the simulated PC");
         } else {
-            Out.Ok("every movement took the same number of frames (within 1) in DOSBox as on the simulated PC");
+            Out.Ok("every movement took the same number of frames (within " + std::to_string(FrameSlack) +
+                   ") in DOSBox as on the simulated PC");
         }
     }
 
@@ -328,6 +332,7 @@ private:
     std::string Dir;
     Report& Out;
     double FramesPerSecond = 0;
+    int FrameSlack = 1;  // frames a movement may differ by, from CheckFrames on
 };
 
 }  // namespace

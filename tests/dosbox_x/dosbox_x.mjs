@@ -73,12 +73,17 @@ export function loadEmulators(nodeModules) {
 
 // The dosbox.conf of a machine: `machine` a VGA type of DOSBox-X, `cputype`
 // its processor, the autoexec lines after drive C: is mounted.
+// The speed is the DOSBox suite's, for the same reason: DOSBox-X, too, hands
+// a program a key's next code a fraction of a millisecond after it read the
+// last one, and only while a row move takes longer than that does a tap
+// move one row wherever in the frame it comes; at 20000 cycles about one tap
+// in a hundred moved two.
 export function configOf({ machine, cputype, autoexec = [] }) {
     return [
         "[sdl]", "autolock=false",
         "[dosbox]", `machine=${machine}`, "memsize=1",
         "[render]", "frameskip=0", "aspect=false",
-        "[cpu]", "core=normal", `cputype=${cputype}`, "cycles=fixed 20000",
+        "[cpu]", "core=normal", `cputype=${cputype}`, "cycles=fixed 3000",
         "[mixer]", "nosound=true",
         "[speaker]", "pcspeaker=false", "tandy=off",
         "[sblaster]", "sbtype=none",

@@ -28,15 +28,15 @@ function writeRecord(path, endTime) {
     head.writeUInt32LE(EightDotWidth, 8);
     head.writeUInt32LE(TextHeight, 12);
     parts.push(head);
+    // Each picture's frame from its time since the first, not from the gap
+    // to the one before: DOSBox-X hands over its frames in bursts, and a
+    // rounding error of each gap would add up over a slide's 33 steps.
     let number = 0;
-    let time = kept.length > 0 ? kept[0].time : endTime;
-    const gaps = [];
+    const start = kept.length > 0 ? kept[0].time : endTime;
+    const frameAt = (time) => Math.round((time - start) / FrameMs);
     kept.forEach((frame, i) => {
         if (i > 0) {
-            const frames = Math.max(1, Math.round((frame.time - time) / FrameMs));
-            gaps.push(frames);
-            number += frames;
-            time = frame.time;
+            number = Math.max(number + 1, frameAt(frame.time));
         }
         const record = Buffer.alloc(8);
         record.writeUInt32LE(number, 0);
@@ -44,7 +44,7 @@ function writeRecord(path, endTime) {
         parts.push(record, frame.data);
     });
     const closing = Buffer.alloc(8);
-    closing.writeUInt32LE(number + Math.max(1, Math.round((endTime - time) / FrameMs)), 0);
+    closing.writeUInt32LE(Math.max(number + 1, frameAt(endTime)), 0);
     parts.push(closing);
     writeFileSync(`${path}.part`, Buffer.concat(parts));
     renameSync(`${path}.part`, path);

@@ -73,17 +73,18 @@ export function loadEmulators(nodeModules) {
 
 // The dosbox.conf of a machine: `machine` a VGA type of DOSBox-X, `cputype`
 // its processor, the autoexec lines after drive C: is mounted.
-// The speed is the DOSBox suite's, for the same reason: DOSBox-X, too, hands
-// a program a key's next code a fraction of a millisecond after it read the
-// last one, and only while a row move takes longer than that does a tap
-// move one row wherever in the frame it comes; at 20000 cycles about one tap
-// in a hundred moved two.
+// The speed is lower than the DOSBox suite's, for the same reason: only
+// while a row move (about 1,900 instructions) takes longer than a tap's make
+// code stays in port 60h does a tap move one row wherever in the frame it
+// comes. DOSBox-X keeps it there longer than DOSBox does: about one tap in
+// 300 still moved two rows at 3000 cycles (0.6 ms a move), about one in 50
+// at 20000; at 1500 a move takes 1.3 ms.
 export function configOf({ machine, cputype, autoexec = [] }) {
     return [
         "[sdl]", "autolock=false",
         "[dosbox]", `machine=${machine}`, "memsize=1",
         "[render]", "frameskip=0", "aspect=false",
-        "[cpu]", "core=normal", `cputype=${cputype}`, "cycles=fixed 3000",
+        "[cpu]", "core=normal", `cputype=${cputype}`, "cycles=fixed 1500",
         "[mixer]", "nosound=true",
         "[speaker]", "pcspeaker=false", "tandy=off",
         "[sblaster]", "sbtype=none",

@@ -46,7 +46,9 @@ for (const path of [args.viewer, args.calibration, args.screens]) {
 const Machines = ["svga_s3", "vgaonly"];
 // Scenarios played on every machine type; the others on the first only.
 const EveryMachine = ["01_start_up", "03_held_down"];
-const FirstViewCaptures = 4;
+// The first frames DOSBox-X draws after Enter kept as the first view's
+// captures: the shell's, the start-up's and the first view among them.
+const FirstViewCaptures = 12;
 // DOSBox-X draws each scan line from text memory as it is at that moment,
 // as a VGA does.
 const BandLines = 1;
@@ -112,6 +114,7 @@ class Session {
         mkdirSync(join(directory, "c"), { recursive: true });
         this.lines = [];
         this.started = performance.now();
+        this.later = [];  // [name, frame] captures to write after the recording
     }
 
     log(event, words = "") {
@@ -192,9 +195,11 @@ async function play(session, plan) {
             while (afterLaunch.length < FirstViewCaptures && performance.now() < deadline) {
                 await sleep(10);
             }
-            for (let number = 1; number <= FirstViewCaptures; ++number) {
-                session.capture(`${words}.${number}`, afterLaunch[Math.min(number, afterLaunch.length) - 1] ?? machine.last);
-            }
+            // Written once the recording has ended: encoding a dozen
+            // pictures here would hold up the frames of the slide-in,
+            // which are numbered from the time they arrive.
+            const kept = afterLaunch.length > 0 ? afterLaunch.slice() : [machine.last];
+            kept.forEach((frame, i) => session.later.push([`${words}.${i + 1}`, frame]));
         } else if (action === "key") {
             machine.tap(words);
             session.log("key", words);
@@ -355,6 +360,9 @@ async function scenario(runDirectory, table, path, machineType) {
         await sleep(300);
         const written = await session.machine.stopRecording(join(directory, "frames.rec"));
         session.log("video-stop", `${written.pictures} pictures ${written.frames} frames`);
+        for (const [name, frame] of session.later) {
+            session.capture(name, frame);
+        }
         // The plan's end names the files on drive C: the checks read.
         const endLine = plan.stdout.split("\n").find((line) => line.split(" ")[1] === "end") ?? "";
         for (const file of endLine.split(" ").slice(2)) {

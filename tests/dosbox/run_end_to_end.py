@@ -56,6 +56,14 @@ class SuiteError(Exception):
     """A fault of the set-up, not a difference between the two PCs."""
 
 
+def keyboard_call(call, *args):
+    """`call(*args)` of x_keyboard, its fault a fault of the set-up."""
+    try:
+        return call(*args)
+    except XKeyboardError as error:
+        raise SuiteError(str(error))
+
+
 def dosbox_version():
     out = subprocess.run(["dosbox", "-version"], capture_output=True, text=True, timeout=30)
     match = re.search(r"DOSBox version (\S+?),", out.stdout + out.stderr)
@@ -139,10 +147,7 @@ class Session:
         # for itself and DOSBox never sees its video capture key; -noreset
         # keeps the server from forgetting it when setxkbmap disconnects.
         self.run(["setxkbmap", "-option", "srvrkeys:none"])
-        try:
-            self.keyboard = XKeyboard(self.env["DISPLAY"])
-        except XKeyboardError as error:
-            raise SuiteError(str(error))
+        self.keyboard = keyboard_call(XKeyboard, self.env["DISPLAY"])
         self.dosbox = subprocess.Popen(
             ["dosbox", "-conf", conf], env=self.env, cwd=self.dir,
             stdout=open(os.path.join(self.dir, "dosbox.log"), "w"), stderr=subprocess.STDOUT)
@@ -180,17 +185,11 @@ class Session:
 
     def key(self, *names):
         """Taps each key (X names, "ctrl+c" for a combination) in turn."""
-        try:
-            self.keyboard.tap(*names)
-        except XKeyboardError as error:
-            raise SuiteError(str(error))
+        keyboard_call(self.keyboard.tap, *names)
 
     def hold(self, name, down):
         """Holds a key down, or lets it go."""
-        try:
-            (self.keyboard.press if down else self.keyboard.release)(name)
-        except XKeyboardError as error:
-            raise SuiteError(str(error))
+        keyboard_call(self.keyboard.press if down else self.keyboard.release, name)
 
     def type(self, text, delay_ms=40):
         self.run(["xdotool", "type", "--delay", str(delay_ms), text])

@@ -178,11 +178,12 @@ public:
         Picture wanted = RenderDisplay(Sim.Frames.front(), Table);
         Picture picture;
         int captures = 0;
-        while (std::ifstream(Dir + "/" + step.Name + "." + std::to_string(captures + 1) + ".png").good()) {
-            ++captures;
-        }
-        for (int number = 1; number <= captures; ++number) {
+        for (int number = 1;; ++number) {
             std::string name = step.Name + "." + std::to_string(number);
+            if (!std::ifstream(Dir + "/" + name + ".png").good()) {
+                break;
+            }
+            captures = number;
             picture = Capture(name);
             if (picture.Rgb == wanted.Rgb) {
                 Out.Ok(label + ": DOSBox's capture " + name + " shows the simulated PC's first view (scan lines " +

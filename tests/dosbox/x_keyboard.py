@@ -43,7 +43,6 @@ class XKeyboard:
         self.x11.XStringToKeysym.argtypes = [ctypes.c_char_p]
         self.x11.XKeysymToKeycode.restype = ctypes.c_ubyte
         self.x11.XKeysymToKeycode.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-        self.x11.XFlush.argtypes = [ctypes.c_void_p]
         self.x11.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
         self.xtst.XTestFakeKeyEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
@@ -69,15 +68,12 @@ class XKeyboard:
 
     def press(self, combination):
         """Holds the keys of a combination down, in order."""
-        self._send([self.keycode(name) for name in combination.split("+")], 1)
+        self._queue(combination, 1)
+        self.x11.XSync(self.display, 0)
 
     def release(self, combination):
         """Lets the keys of a combination go, in the order they went down."""
-        self._send([self.keycode(name) for name in combination.split("+")], 0)
-
-    def _send(self, codes, press):
-        for code in codes:
-            self.xtst.XTestFakeKeyEvent(self.display, code, press, 0)
+        self._queue(combination, 0)
         self.x11.XSync(self.display, 0)
 
     def tap(self, *combinations):
@@ -86,8 +82,12 @@ class XKeyboard:
         same order; all of it sent in one write and processed by the server
         before this returns."""
         for combination in combinations:
-            codes = [self.keycode(name) for name in combination.split("+")]
-            for press in (1, 0):
-                for code in codes:
-                    self.xtst.XTestFakeKeyEvent(self.display, code, press, 0)
+            self._queue(combination, 1)
+            self._queue(combination, 0)
         self.x11.XSync(self.display, 0)
+
+    # Queues a press (1) or release (0) of each key of `combination`; Xlib
+    # sends the queue with the next XSync.
+    def _queue(self, combination, press):
+        for name in combination.split("+"):
+            self.xtst.XTestFakeKeyEvent(self.display, self.keycode(name), press, 0)

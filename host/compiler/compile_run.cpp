@@ -32,6 +32,21 @@ std::string SauceLine(const SauceRecord& sauce) {
     return line;
 }
 
+// Whether the viewer can show the palette and font the document brings;
+// until it can show its own, only a palette of the VGA's own colours.
+bool ShowsOwnLook(const ImportedDocument& document, std::string& fault) {
+    if (!document.Look.Font.empty()) {
+        fault = "the document brings its own font, which the viewer cannot show yet: it draws with the VGA's own";
+        return false;
+    }
+    if (document.Look.Palette && !IsVgaPalette(*document.Look.Palette)) {
+        fault = "the document brings its own palette, which the viewer cannot show yet: it draws with the "
+                "VGA's own 16 colours";
+        return false;
+    }
+    return true;
+}
+
 bool HasBit7(const CellGrid& cells) {
     for (int row = 0; row < cells.Rows(); ++row) {
         for (int column = 0; column < cells.Width(); ++column) {
@@ -112,7 +127,15 @@ CompileResult RunCompiler(const CompileOptions& options) {
         }
     }
     if (!ReadWholeFile(path, bytes, error)) return fail(error);
-    const DocumentFormat format = options.Format ? *options.Format : DetectFormat(path, bytes);
+    DocumentFormat format;
+    if (options.Format) {
+        format = *options.Format;
+    } else {
+        const FormatChoice choice = DetectFormat(path, bytes);
+        if (choice.Refused) return fail(DescribeFault(path, *choice.Refused));
+        format = choice.Format;
+        if (!choice.Note.empty()) note(choice.Note);
+    }
     ImportedDocument document;
     ImportFault importFault;
     ImportChoices choices;
@@ -130,6 +153,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
          (document.IceColours ? ", iCE colours (bit 7 a bright background)" : ""));
     if (document.Sauce && !options.Quiet) result.Report += SauceLine(*document.Sauce) + "\n";
     for (const std::string& line : document.Notes) note(line);
+    if (!ShowsOwnLook(document, error)) return fail(path + ": " + error + " (read as " + FormatDescription(format) + ")");
 
     CellGrid cells;
     std::string widthNote;

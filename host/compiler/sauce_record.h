@@ -23,6 +23,10 @@ enum class SauceDataType : uint8_t { None = 0, Character = 1, BinaryText = 5, XB
 constexpr uint8_t SauceAsciiFile = 0;
 constexpr uint8_t SauceAnsiFile = 1;
 constexpr uint8_t SauceAnsimationFile = 2;
+constexpr uint8_t SaucePcboardFile = 4;
+constexpr uint8_t SauceAvatarFile = 5;
+constexpr uint8_t SauceSourceFile = 7;
+constexpr uint8_t SauceTundraDrawFile = 8;
 
 // Flag bit 0: the blink bit of an attribute selects a bright background.
 constexpr uint8_t SauceIceColours = 0x01;

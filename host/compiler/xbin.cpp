@@ -17,26 +17,7 @@ constexpr uint8_t RunPairs = 0, RunCharacter = 1, RunAttribute = 2, RunBoth = 3;
 
 uint8_t Byte(std::string_view bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
 
-// Fills the cells in order, row after row.
-class CellWriter {
-public:
-    CellWriter(CellGrid& cells, size_t total) : Cells_(cells), Total_(total) {}
-    size_t Written() const { return Written_; }
-    size_t Left() const { return Total_ - Written_; }
-    void Put(uint8_t character, uint8_t attribute) {
-        const auto width = static_cast<size_t>(Cells_.Width());
-        Cells_.Set(static_cast<int>(Written_ / width), static_cast<int>(Written_ % width),
-                   Cell{character, attribute});
-        ++Written_;
-    }
-
-private:
-    CellGrid& Cells_;
-    size_t Total_;
-    size_t Written_ = 0;
-};
-
-bool ReadCompressed(std::string_view body, CellWriter& out, ImportFault& fault) {
+bool ReadCompressed(std::string_view body, CellFiller& out, ImportFault& fault) {
     size_t at = HeaderBytes;
     auto need = [&](size_t bytes, const char* what) {
         if (at + bytes <= body.size()) return true;
@@ -60,18 +41,18 @@ bool ReadCompressed(std::string_view body, CellWriter& out, ImportFault& fault) 
         }
         if (kind == RunPairs) {
             if (!need(length * 2, "the run's character and attribute pairs")) return false;
-            for (size_t i = 0; i < length; ++i, at += 2) out.Put(Byte(body, at), Byte(body, at + 1));
+            for (size_t i = 0; i < length; ++i, at += 2) out.Put(Cell{Byte(body, at), Byte(body, at + 1)});
         } else if (kind == RunCharacter) {
             if (!need(1 + length, "the run's character and attributes")) return false;
             const uint8_t character = Byte(body, at++);
-            for (size_t i = 0; i < length; ++i) out.Put(character, Byte(body, at++));
+            for (size_t i = 0; i < length; ++i) out.Put(Cell{character, Byte(body, at++)});
         } else if (kind == RunAttribute) {
             if (!need(1 + length, "the run's attribute and characters")) return false;
             const uint8_t attribute = Byte(body, at++);
-            for (size_t i = 0; i < length; ++i) out.Put(Byte(body, at++), attribute);
+            for (size_t i = 0; i < length; ++i) out.Put(Cell{Byte(body, at++), attribute});
         } else {
             if (!need(2, "the run's character and attribute")) return false;
-            for (size_t i = 0; i < length; ++i) out.Put(Byte(body, at), Byte(body, at + 1));
+            for (size_t i = 0; i < length; ++i) out.Put(Cell{Byte(body, at), Byte(body, at + 1)});
             at += 2;
         }
     }
@@ -123,7 +104,7 @@ bool ReadXBin(std::string_view body, XBinDocument& document, ImportFault& fault)
     }
     document.IceColours = (flags & NonBlink) != 0;
     document.Cells = CellGrid(static_cast<int>(width));
-    CellWriter out(document.Cells, total);
+    CellFiller out(document.Cells, total);
     if ((flags & Compressed) != 0) {
         if (!ReadCompressed(body, out, fault)) {
             document = XBinDocument{};
@@ -142,6 +123,6 @@ bool ReadXBin(std::string_view body, XBinDocument& document, ImportFault& fault)
         return false;
     }
     document.Cells.GrowTo(static_cast<int>(height));
-    for (size_t at = HeaderBytes; out.Left() > 0; at += 2) out.Put(Byte(body, at), Byte(body, at + 1));
+    for (size_t at = HeaderBytes; out.Left() > 0; at += 2) out.Put(Cell{Byte(body, at), Byte(body, at + 1)});
     return true;
 }

@@ -1,5 +1,5 @@
-// libFuzzer target for the importers: every input is read as each format
-// (ANSI art with LF read both ways), and what reads is carried on through
+// libFuzzer target for the importers: every input is told a format and read
+// as each format (ANSI art with LF read both ways), and what reads is carried on through
 // the viewer's image and the exports, with the BIN export read back, which
 // must give the same cells.
 #include <stddef.h>
@@ -23,6 +23,10 @@ void Check(bool holds) {
 }
 
 void CarryOn(const ImportedDocument& document) {
+    Check(document.Look.Font.empty() || document.Look.Font.size() == OwnFontBytes);
+    if (document.Look.Palette) {
+        for (uint8_t value : *document.Look.Palette) Check(value <= 63);
+    }
     CellGrid cells;
     std::string note;
     std::string fault;
@@ -51,12 +55,15 @@ void CarryOn(const ImportedDocument& document) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
-    DetectFormat("input", file);
+    const FormatChoice choice = DetectFormat("input", file);
+    Check(!choice.Refused || !choice.Refused->What.empty());
     ImportChoices strict;
     strict.StrictLineFeeds = true;
     const std::pair<DocumentFormat, ImportChoices> readings[] = {
-        {DocumentFormat::Source, {}}, {DocumentFormat::PlainText, {}}, {DocumentFormat::Ansi, {}},
-        {DocumentFormat::Ansi, strict}, {DocumentFormat::Binary, {}},   {DocumentFormat::XBin, {}}};
+        {DocumentFormat::Source, {}},    {DocumentFormat::PlainText, {}}, {DocumentFormat::Ansi, {}},
+        {DocumentFormat::Ansi, strict},  {DocumentFormat::Binary, {}},    {DocumentFormat::XBin, {}},
+        {DocumentFormat::Pcboard, {}},   {DocumentFormat::Avatar, {}},    {DocumentFormat::IceDraw, {}},
+        {DocumentFormat::ArtWorx, {}},   {DocumentFormat::TundraDraw, {}}};
     for (const auto& [format, choices] : readings) {
         ImportedDocument document;
         ImportFault fault;

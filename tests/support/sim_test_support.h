@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "document/viewport.h"
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
 #include "host/viewer_file/viewer_texts.h"
-#include "platform/sim/program_loader.h"
+#include "host/loader/program_loader.h"
 #include "platform/sim/simulated_pc.h"
 
 constexpr int64_t Ms = 1000000;

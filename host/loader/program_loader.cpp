@@ -1,4 +1,4 @@
-#include "platform/sim/program_loader.h"
+#include "host/loader/program_loader.h"
 
 #include <cstring>
 
@@ -9,14 +9,20 @@
 #include "host/viewer_file/carried_block_writer.h"
 #include "platform/break_hold.h"
 #include "platform/console.h"
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
 
-CarriedData BuiltCarriedData() {
+CarriedData ProjectCarriedData(const std::vector<uint8_t>& document, bool backgroundIntensity) {
     CarriedData carried;
     std::string fault;
-    MakeCarriedData(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes), ProjectTexts(),
-                    DocumentImageBrightBackgrounds, carried, fault);
+    if (!MakeCarriedData(document, ProjectTexts(), backgroundIntensity, carried, fault)) {
+        throw LoadFault("the document cannot be carried: " + fault);
+    }
     return carried;
+}
+
+CarriedData BuiltCarriedData() {
+    return ProjectCarriedData(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes),
+                              DocumentImageBrightBackgrounds);
 }
 
 void ResetProgramState() {

@@ -39,7 +39,7 @@ void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
 // offset + count within the document (DocumentBytes).
 void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count);
 
-// The carried block of this viewer file (layout in control/carried_block.h)
+// The carried block of this viewer file (layout in platform/carried_block_layout.h)
 // in program memory: the same bytes for the whole run, never written.
 const uint8_t* CarriedBlock();
 

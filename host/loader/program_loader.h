@@ -26,9 +26,9 @@ RunOutcome RunProgram(SimulatedPc& pc);
 // The same with another entry point in the viewer's place.
 RunOutcome RunProgram(SimulatedPc& pc, void (*entry)());
 
-// Zeroes the program's variables, as the DOS start-up does with its
-// uninitialised data.
-void ResetProgramState();
+// Zeroes the program's variables, all of them in one object, as the DOS
+// start-up does with its uninitialised data.
+void ClearProgramState();
 
 // A document that cannot be carried: what the writer of the block said of it.
 struct LoadFault : std::runtime_error {

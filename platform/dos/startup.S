@@ -26,7 +26,7 @@
     .code16
 
 // Where the carried block keeps the document's lengths and the flags
-// (control/carried_block.h).
+// (platform/carried_block_layout.h).
     .set DocumentBytesAt, 2
     .set StoredDocumentBytesAt, 4
     .set CarriedFlagsAt, 6

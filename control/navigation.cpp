@@ -34,12 +34,12 @@ int32_t RowDown() {
 }
 
 int32_t PageRowUp() {
-    return Program.ViewPosition >= Program.ViewBytes ? Program.ViewPosition - Program.ViewBytes / PageStepCount : 0;
+    return Program.ViewPosition >= Program.ViewBytes ? Program.ViewPosition - RowBytes : 0;
 }
 
 int32_t PageRowDown() {
     return Program.ViewPosition <= Program.DocumentBytes - 2 * Program.ViewBytes
-               ? Program.ViewPosition + Program.ViewBytes / PageStepCount
+               ? Program.ViewPosition + RowBytes
                : Program.DocumentBytes - Program.ViewBytes;
 }
 

@@ -8,7 +8,8 @@
 constexpr uint16_t PageStepCount = 23;
 
 // Paces one single-row move: waits for the start of a vertical retrace,
-// pauses 7 ms under Program.SlowScroll (set by the "/TOLV" switch), and empties the BIOS keyboard buffer.
+// pauses 7 ms under Program.SlowScroll (set by the "/TOLV" switch), and
+// empties the BIOS keyboard buffer.
 void PaceLineStep();
 
 // Runs the navigation loop; returns once the Esc make code has been read.

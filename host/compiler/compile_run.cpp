@@ -169,6 +169,16 @@ CompileResult RunCompiler(const CompileOptions& options) {
 
     OutputFiles outputs;
     outputs.AddInput(path);
+    if (options.ChecksImage() && document.Look.ChangesVga()) {
+        const DocumentLook& look = document.Look;
+        const std::string what = look.Palette ? "its own palette"
+                                 : look.Font  ? "its own font"
+                                 : look.Spacing == LetterSpacing::EightDots
+                                     ? std::string("8-dot letter spacing")
+                                     : "code page " + std::to_string(look.CodePage);
+        return fail(path + ": the document asks for " + what +
+                    ", which a viewer file does not carry yet; --png and --terminal show it");
+    }
     if (options.ChecksImage()) {
         std::vector<uint8_t> image;
         std::vector<std::string> imageNotes;

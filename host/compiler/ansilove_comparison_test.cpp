@@ -19,6 +19,7 @@
 
 #include "host/compiler/art_fixtures.h"
 #include "host/compiler/bin_export.h"
+#include "host/compiler/document_picture.h"
 #include "host/compiler/compiler_test_support.h"
 #include "host/compiler/document_format.h"
 #include "host/compiler/import_fault.h"
@@ -315,26 +316,19 @@ INSTANTIATE_TEST_SUITE_P(
 // glyph) or, when it is empty, ansilove's own glyphs; in the document's own
 // palette or the VGA's; bit 7 a bright background, as ansilove draws these
 // formats.
-Picture DrawCells(const CellGrid& cells, const OwnLook& look, const AnsiloveCells& glyphs) {
+Picture DrawCells(const CellGrid& cells, const DocumentLook& look, const AnsiloveCells& glyphs) {
     Picture picture;
     picture.Width = cells.Width() * CellWidth;
     picture.Height = cells.Rows() * CellHeight;
     picture.Rgb.assign(static_cast<size_t>(picture.Width) * picture.Height * 3, 0);
-    uint32_t colours[16];
-    for (int i = 0; i < 16; ++i) {
-        colours[i] = look.Palette ? static_cast<uint32_t>(DacToRgb8((*look.Palette)[i * 3]) << 16 |
-                                                          DacToRgb8((*look.Palette)[i * 3 + 1]) << 8 |
-                                                          DacToRgb8((*look.Palette)[i * 3 + 2]))
-                                  : VgaPalette[static_cast<size_t>(i)];
-    }
+    const std::array<uint32_t, 16> colours = look.Palette ? PaletteColours(*look.Palette) : VgaPalette;
     for (int row = 0; row < cells.Rows(); ++row) {
         for (int column = 0; column < cells.Width(); ++column) {
             const Cell cell = cells.At(row, column);
             for (int y = 0; y < CellHeight; ++y) {
                 for (int x = 0; x < CellWidth; ++x) {
-                    const bool on = look.Font.empty()
-                                        ? glyphs.Glyph(cell.Character)[static_cast<size_t>(y * CellWidth + x)]
-                                        : (look.Font[cell.Character * 16u + y] & (0x80 >> x)) != 0;
+                    const bool on = look.Font ? (look.Font->Glyphs[cell.Character * 16u + y] & (0x80 >> x)) != 0
+                                              : glyphs.Glyph(cell.Character)[static_cast<size_t>(y * CellWidth + x)];
                     const uint32_t rgb = colours[on ? cell.Attribute & 0x0F : cell.Attribute >> 4];
                     const size_t at = ((static_cast<size_t>(row) * CellHeight + y) * picture.Width +
                                        column * CellWidth + x) * 3;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/compiler/cell_grid.h"
-#include "host/compiler/own_look.h"
+#include "host/compiler/document_look.h"
 
 namespace art_fixtures {
 
@@ -26,8 +26,8 @@ inline std::string Be32(uint32_t value) {
 inline std::string Font() {
     std::string font;
     for (int code = 0; code < 256; ++code) {
-        for (int line = 0; line < OwnGlyphHeight; ++line) {
-            const int bits = line == 0 || line == OwnGlyphHeight - 1 ? code : (code * (line + 3) ^ 0x5A * line) & 0xFF;
+        for (int line = 0; line < LookFontHeight; ++line) {
+            const int bits = line == 0 || line == LookFontHeight - 1 ? code : (code * (line + 3) ^ 0x5A * line) & 0xFF;
             font += static_cast<char>(bits);
         }
     }
@@ -46,6 +46,16 @@ inline std::string VgaColours() {
     }
     return colours;
 }
+
+// A palette as the 48 bytes it is stored in.
+inline std::string PaletteBytes(const DocumentPalette& palette) {
+    std::string bytes;
+    for (const DacColour& colour : palette) bytes += {static_cast<char>(colour.Red), static_cast<char>(colour.Green), static_cast<char>(colour.Blue)};
+    return bytes;
+}
+
+// A font's glyph bytes.
+inline std::string FontBytes(const DocumentFont& font) { return std::string(font.Glyphs.begin(), font.Glyphs.end()); }
 
 // Character and attribute bytes of `cells`, row after row.
 inline std::string CellBytes(const std::vector<Cell>& cells) {

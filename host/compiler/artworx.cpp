@@ -6,7 +6,7 @@ constexpr uint8_t Version = 1;
 constexpr size_t PaletteAt = 1;
 constexpr size_t PaletteBytes = 64 * 3;
 constexpr size_t FontAt = PaletteAt + PaletteBytes;
-constexpr size_t CellsAt = FontAt + OwnFontBytes;
+constexpr size_t CellsAt = FontAt + FontBytes256;
 constexpr int Width = 80;
 constexpr std::array<uint8_t, 16> AttributeEntries = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
@@ -40,12 +40,12 @@ bool ReadArtWorx(std::string_view data, CellsWithLook& document, ImportFault& fa
                                      std::to_string(data.size() - PaletteAt));
     }
     if (data.size() < CellsAt) {
-        return fail(data.size(), "the font is cut off: it has " + std::to_string(OwnFontBytes) + " bytes from byte " +
+        return fail(data.size(), "the font is cut off: it has " + std::to_string(FontBytes256) + " bytes from byte " +
                                      std::to_string(FontAt) + ", the file ends after " +
                                      std::to_string(data.size() - FontAt));
     }
-    DacColours colours{};
-    if (!ReadDacColours(data, PaletteAt, AttributeEntries, colours, fault)) {
+    DocumentPalette palette{};
+    if (!ReadDacPalette(data, PaletteAt, AttributeEntries, palette, fault)) {
         document = CellsWithLook{};
         return false;
     }
@@ -60,7 +60,7 @@ bool ReadArtWorx(std::string_view data, CellsWithLook& document, ImportFault& fa
     document.Cells = CellGrid(Width);
     CellFiller out(document.Cells, total);
     for (size_t at = CellsAt; at < data.size(); at += 2) out.Put(Cell{Byte(data, at), Byte(data, at + 1)});
-    document.Look.Palette = colours;
-    document.Look.Font.assign(data.begin() + FontAt, data.begin() + CellsAt);
+    document.Palette = palette;
+    document.Font = DocumentFont{LookFontHeight, std::vector<uint8_t>(data.begin() + FontAt, data.begin() + CellsAt)};
     return true;
 }

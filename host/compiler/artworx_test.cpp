@@ -24,10 +24,10 @@ TEST(ArtWorx, ReadsTheAttributeColoursOfThe64TheFontAndTheCells) {
     EXPECT_EQ(document.Cells.At(0, 79), (Cell{'!', 0xC6}));
     EXPECT_EQ(document.Cells.At(1, 1), (Cell{'b', 0x8F}));
     EXPECT_EQ(document.Cells.At(1, 2), Cell{});
-    ASSERT_TRUE(document.Look.Palette.has_value());
-    EXPECT_EQ(std::string(document.Look.Palette->begin(), document.Look.Palette->end()), colours)
-        << "entries 0 1 2 3 4 5 20 7 56-63, not 0 to 15";
-    EXPECT_EQ(std::string(document.Look.Font.begin(), document.Look.Font.end()), Font());
+    ASSERT_TRUE(document.Palette.has_value());
+    EXPECT_EQ(PaletteBytes(*document.Palette), colours) << "entries 0 1 2 3 4 5 20 7 56-63, not 0 to 15";
+    ASSERT_TRUE(document.Font.has_value());
+    EXPECT_EQ(FontBytes(*document.Font), Font());
 }
 
 using FaultCase = ByteFaultCase;
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "the font is cut off: it has 4096 bytes from byte 193, the file ends after 807"},
         FaultCase{"CutCell", ArtWorx(Cells + "c"), 4293, "the last cell is cut off: expected its attribute"},
         FaultCase{"PaletteOf8Bits", ArtWorx(Cells, VgaColours().replace(47, 1, "\xFF")), 1 + 63 * 3 + 2,
-                  "palette entry 63 has FFh, above 3Fh: a DAC colour has 6 bits"}),
+                  "palette entry 63 (colour 15) has blue 255, above the VGA's highest, 63"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.Name; });
 
 }  // namespace

@@ -6,7 +6,6 @@ constexpr size_t HeaderBytes = 12;
 constexpr size_t PaletteBytes = 48;
 constexpr size_t X1At = 4, Y1At = 6, X2At = 8, Y2At = 10;
 constexpr size_t RunBytes = 6;  // 01h 00h, the count, the character and attribute
-constexpr std::array<uint8_t, 16> PaletteEntries = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
 uint8_t Byte(std::string_view bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
 size_t Le16(std::string_view bytes, size_t at) { return Byte(bytes, at) | Byte(bytes, at + 1) << 8; }
@@ -25,11 +24,11 @@ bool ReadIceDraw(std::string_view data, CellsWithLook& document, ImportFault& fa
         return false;
     };
     if (!LooksLikeIceDraw(data)) return fail(0, "expected an iCE Draw file, which starts with 04h and \"1.4\"");
-    const size_t least = HeaderBytes + OwnFontBytes + PaletteBytes;
+    const size_t least = HeaderBytes + FontBytes256 + PaletteBytes;
     if (data.size() < least) {
         return fail(data.size(), "the file ends after " + std::to_string(data.size()) +
                                      " bytes: an iCE Draw file has a 12-byte header and ends with a font of " +
-                                     std::to_string(OwnFontBytes) + " bytes and a palette of " +
+                                     std::to_string(FontBytes256) + " bytes and a palette of " +
                                      std::to_string(PaletteBytes) + ", " + std::to_string(least) + " bytes at least");
     }
     const size_t x1 = Le16(data, X1At), y1 = Le16(data, Y1At), x2 = Le16(data, X2At), y2 = Le16(data, Y2At);
@@ -46,10 +45,10 @@ bool ReadIceDraw(std::string_view data, CellsWithLook& document, ImportFault& fa
         return fail(X1At, "the header gives " + std::to_string(width) + " x " + std::to_string(height) +
                               " cells, more than this tool reads (" + std::to_string(MaxDocumentCells) + ")");
     }
-    const size_t fontAt = data.size() - OwnFontBytes - PaletteBytes;
+    const size_t fontAt = data.size() - FontBytes256 - PaletteBytes;
     const size_t paletteAt = data.size() - PaletteBytes;
-    DacColours colours{};
-    if (!ReadDacColours(data, paletteAt, PaletteEntries, colours, fault)) {
+    DocumentPalette palette{};
+    if (!ReadDacPalette(data, paletteAt, FirstSixteenEntries, palette, fault)) {
         document = CellsWithLook{};
         return false;
     }
@@ -81,8 +80,8 @@ bool ReadIceDraw(std::string_view data, CellsWithLook& document, ImportFault& fa
         at += run ? RunBytes : 2;
     }
     document.Cells.GrowTo(static_cast<int>(height));
-    document.Look.Palette = colours;
-    document.Look.Font.assign(data.begin() + static_cast<std::ptrdiff_t>(fontAt),
-                              data.begin() + static_cast<std::ptrdiff_t>(paletteAt));
+    document.Palette = palette;
+    document.Font = DocumentFont{LookFontHeight, std::vector<uint8_t>(data.begin() + static_cast<std::ptrdiff_t>(fontAt),
+                                                                      data.begin() + static_cast<std::ptrdiff_t>(paletteAt))};
     return true;
 }

@@ -15,7 +15,7 @@
 
 #include "host/compiler/cell_grid.h"
 #include "host/compiler/import_fault.h"
-#include "host/compiler/own_look.h"
+#include "host/compiler/art_look.h"
 
 // Reads `data` (a file's bytes before any SAUCE record and its end-of-file byte).
 bool ReadIceDraw(std::string_view data, CellsWithLook& document, ImportFault& fault);

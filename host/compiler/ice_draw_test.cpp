@@ -24,10 +24,12 @@ TEST(IceDraw, ReadsCellsRunsFontAndPalette) {
     const Cell want[9] = {{'a', 0x1F}, {'b', 0x9E}, {'=', 0x4C}, {'=', 0x4C}, {'=', 0x4C},
                           {'=', 0x4C}, {0x01, 0x1F}, {'y', 0x07}, {'z', 0xF0}};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(document.Cells.At(i / 3, i % 3), want[i]) << "cell " << i;
-    EXPECT_EQ(std::string(document.Look.Font.begin(), document.Look.Font.end()), Font());
-    ASSERT_TRUE(document.Look.Palette.has_value());
-    EXPECT_EQ(std::string(document.Look.Palette->begin(), document.Look.Palette->end()), colours);
-    EXPECT_FALSE(IsVgaPalette(*document.Look.Palette));
+    ASSERT_TRUE(document.Font.has_value());
+    EXPECT_EQ(document.Font->Height, 16);
+    EXPECT_EQ(FontBytes(*document.Font), Font());
+    ASSERT_TRUE(document.Palette.has_value());
+    EXPECT_EQ(PaletteBytes(*document.Palette), colours);
+    EXPECT_FALSE(IsBiosPalette(*document.Palette));
 }
 
 TEST(IceDraw, CellsThatStopShortLeaveBlankRows) {
@@ -36,7 +38,7 @@ TEST(IceDraw, CellsThatStopShortLeaveBlankRows) {
     ASSERT_TRUE(ReadIceDraw(IceDraw(80, 3, CellBytes({{'a', 0x1F}})), document, fault)) << fault.What;
     EXPECT_EQ(document.Cells.Rows(), 3);
     EXPECT_EQ(document.Cells.At(2, 79), Cell{});
-    EXPECT_TRUE(IsVgaPalette(*document.Look.Palette));
+    EXPECT_TRUE(IsBiosPalette(*document.Palette));
 }
 
 using FaultCase = ByteFaultCase;
@@ -50,7 +52,7 @@ TEST_P(IceDrawFaults, AreRefusedAtTheirByte) {
     EXPECT_EQ(fault.Offset, GetParam().Offset);
     EXPECT_EQ(fault.What, GetParam().What);
     EXPECT_EQ(document.Cells.Rows(), 0);
-    EXPECT_TRUE(document.Look.Font.empty());
+    EXPECT_FALSE(document.Font.has_value());
 }
 
 const std::string TwoCells = CellBytes({{'a', 0x1F}, {'b', 0x1F}});
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"CellCutByTheFont", IceDraw(4, 1, TwoCells + "c"), 16,
                   "a cell is cut off by the font at byte 17: expected its attribute"},
         FaultCase{"PaletteOf8Bits", IceDraw(2, 1, TwoCells, std::string(47, '\x10') + "\xC0"), 16 + 4096 + 47,
-                  "palette entry 15 has C0h, above 3Fh: a DAC colour has 6 bits"}),
+                  "palette colour 15 has blue 192, above the VGA's highest, 63"}),
     [](const testing::TestParamInfo<FaultCase>& info) { return info.param.Name; });
 
 }  // namespace

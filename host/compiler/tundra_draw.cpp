@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "host/compiler/art_look.h"
 #include "host/picture/screen_picture.h"
 
 namespace {
@@ -30,18 +31,15 @@ struct RgbCell {
 };
 
 // A 24-bit colour as the DAC's nearest 6-bit red, green and blue.
-std::array<uint8_t, 3> ToDac(uint32_t rgb) {
-    std::array<uint8_t, 3> dac{};
-    for (int channel = 0; channel < 3; ++channel) {
-        const unsigned value = rgb >> (16 - 8 * channel) & 0xFF;
-        dac[static_cast<size_t>(channel)] = static_cast<uint8_t>((value * 63 + 127) / 255);
-    }
-    return dac;
+DacColour ToDac(uint32_t rgb) {
+    auto level = [](unsigned value) { return static_cast<uint8_t>((value * DacMaximum + 127) / 255); };
+    return DacColour{level(rgb >> 16 & 0xFF), level(rgb >> 8 & 0xFF), level(rgb & 0xFF)};
 }
 
-uint32_t ShownRgb(const DacColours& palette, size_t index) {
-    return static_cast<uint32_t>(DacToRgb8(palette[index * 3]) << 16 | DacToRgb8(palette[index * 3 + 1]) << 8 |
-                                 DacToRgb8(palette[index * 3 + 2]));
+uint32_t ShownRgb(const DocumentPalette& palette, size_t index) {
+    const DacColour& colour = palette[index];
+    return static_cast<uint32_t>(DacTo8Bits(colour.Red)) << 16 | static_cast<uint32_t>(DacTo8Bits(colour.Green)) << 8 |
+           DacTo8Bits(colour.Blue);
 }
 
 double Distance(uint32_t a, uint32_t b) {
@@ -62,7 +60,7 @@ struct Use {
 
 // The palette for `cells` and the place of each colour in it, as the
 // header describes.
-void ChoosePalette(const std::vector<RgbCell>& cells, TundraDrawDocument& document, DacColours& palette,
+void ChoosePalette(const std::vector<RgbCell>& cells, TundraDrawDocument& document, DocumentPalette& palette,
                    std::map<uint32_t, size_t>& places) {
     std::map<uint32_t, Use> uses;
     for (const RgbCell& cell : cells) {
@@ -77,14 +75,11 @@ void ChoosePalette(const std::vector<RgbCell>& cells, TundraDrawDocument& docume
                      [](const auto& a, const auto& b) { return a.second.Cells > b.second.Cells; });
     if (ranked.size() > 16) ranked.resize(16);
 
-    for (size_t i = 0; i < 16; ++i) {
-        const std::array<uint8_t, 3> dac = ToDac(VgaPalette[i]);
-        std::copy(dac.begin(), dac.end(), palette.begin() + static_cast<std::ptrdiff_t>(i * 3));
-    }
+    for (size_t i = 0; i < 16; ++i) palette[i] = ToDac(VgaPalette[i]);
     bool taken[16] = {};
     std::vector<std::pair<uint32_t, Use>> placeless;
     for (const auto& [rgb, use] : ranked) {
-        const std::array<uint8_t, 3> dac = ToDac(rgb);
+        const DacColour dac = ToDac(rgb);
         size_t vga = 16;
         for (size_t i = 0; i < 16; ++i) {
             if (!taken[i] && ToDac(VgaPalette[i]) == dac) vga = i;
@@ -103,8 +98,7 @@ void ChoosePalette(const std::vector<RgbCell>& cells, TundraDrawDocument& docume
     for (const auto& [rgb, use] : placeless) {
         while (taken[free]) ++free;
         taken[free] = true;
-        const std::array<uint8_t, 3> dac = ToDac(rgb);
-        std::copy(dac.begin(), dac.end(), palette.begin() + static_cast<std::ptrdiff_t>(free * 3));
+        palette[free] = ToDac(rgb);
         places[rgb] = free;
     }
 }
@@ -174,7 +168,7 @@ bool ReadTundraDraw(std::string_view data, TundraDrawDocument& document, ImportF
     }
     cells.resize(rows * Width);
 
-    DacColours palette{};
+    DocumentPalette palette{};
     std::map<uint32_t, size_t> places;
     ChoosePalette(cells, document, palette, places);
     // The place of every colour: its own where it has one, else the nearest.
@@ -205,6 +199,6 @@ bool ReadTundraDraw(std::string_view data, TundraDrawDocument& document, ImportF
         document.Cells.Set(static_cast<int>(i / Width), static_cast<int>(i % Width),
                            Cell{cell.Character, static_cast<uint8_t>(back << 4 | fore)});
     }
-    if (!IsVgaPalette(palette)) document.Look.Palette = palette;
+    if (!IsBiosPalette(palette)) document.Palette = palette;
     return true;
 }

@@ -26,11 +26,13 @@
 
 #include "host/compiler/cell_grid.h"
 #include "host/compiler/import_fault.h"
-#include "host/compiler/own_look.h"
+#include <optional>
+
+#include "host/compiler/document_look.h"
 
 struct TundraDrawDocument {
     CellGrid Cells;
-    OwnLook Look;  // a palette, unless it is the VGA's own
+    std::optional<DocumentPalette> Palette;  // none where it is the VGA's own
     bool IceColours = false;
     // How many colours the document uses, how many cells are drawn in a
     // colour not their own, and the largest distance (in 8-bit red, green

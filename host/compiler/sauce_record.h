@@ -45,7 +45,9 @@ struct SauceRecord {
     std::string FontName;  // up to 22
     std::vector<std::string> Comments;  // each up to 64 characters
 
-    // The width in cells that the record gives, or 0 when it gives none.
+    // The width in cells that the record gives, or 0 when it gives none:
+    // TInfo1 of character art (ASCII, ANSi, ANSiMation, PCBoard, Avatar,
+    // TundraDraw) and XBin, twice the FileType of BinaryText.
     int Width() const;
     // Whether the record asks for bright backgrounds instead of blink.
     bool IceColours() const;

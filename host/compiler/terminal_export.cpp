@@ -1,6 +1,6 @@
 #include "host/compiler/terminal_export.h"
 
-#include "host/compiler/cp437_text.h"
+#include "host/cp437/cp437_text.h"
 #include "host/picture/screen_picture.h"
 
 namespace {

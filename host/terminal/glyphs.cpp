@@ -2,20 +2,21 @@
 
 #include <array>
 
-#include "host/cp437/cp437.h"
-#include "host/cp437/utf8.h"
+#include "host/cp437/cp437_text.h"
 
 namespace {
 
 constexpr uint8_t FullBlock = 0xDB;
 
+// Every code as code page 437 text shows it, but that each blank glyph is
+// a plain space: FFh too, which the text form writes as a no-break space.
 std::array<std::string, 256> MakeGlyphTable() {
     std::array<std::string, 256> table;
     for (int code = 0; code < 256; ++code) {
         if (IsBlankGlyph(static_cast<uint8_t>(code))) {
             table[code] = " ";
         } else {
-            AppendUtf8(table[code], Cp437ToUnicode(static_cast<uint8_t>(code)));
+            AppendCp437AsUtf8(table[code], static_cast<uint8_t>(code));
         }
     }
     return table;

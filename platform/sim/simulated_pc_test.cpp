@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/crtc.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/multiplex.h"

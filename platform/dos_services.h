@@ -6,8 +6,11 @@
 
 #include <stdint.h>
 
-// The most bytes of command tail DOS keeps after its length byte, at
-// PSP:0080h (a carriage return follows them).
+// The command tail in the PSP: at PspCommandTailAt, CommandTailBytes bytes,
+// a length byte, at most CommandTailMaxBytes bytes of tail and a carriage
+// return after them.
+constexpr uint16_t PspCommandTailAt = 0x80;
+constexpr uint16_t CommandTailBytes = 128;
 constexpr uint8_t CommandTailMaxBytes = 126;
 
 // Sets interrupt vector AL to DS:DX.

@@ -22,6 +22,10 @@ void SetVideoMode(uint8_t mode) {
     Video(VideoSetMode | mode);
 }
 
+void LoadFont8x8Rows() {
+    Video(VideoCharacterGenerator | LoadRomFont8x8);
+}
+
 uint16_t VideoModeAndColumns() {
     return Video(VideoGetMode);
 }

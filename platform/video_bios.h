@@ -8,6 +8,10 @@
 // Function 00h: sets video mode `mode` (bit 7 set: keep text memory).
 void SetVideoMode(uint8_t mode);
 
+// Function 1112h: loads the ROM's 8x8 font and sets as many rows as fit
+// the screen (50 in mode 3, as MODE CON LINES=50 leaves it).
+void LoadFont8x8Rows();
+
 // Function 0Fh: the video mode in the low byte (bit 7 set when its mode set
 // kept text memory) and the text columns in the high byte.
 uint16_t VideoModeAndColumns();

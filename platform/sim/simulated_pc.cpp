@@ -64,12 +64,7 @@ uint16_t SimulatedPc::DisplayStart() const {
 }
 
 DisplaySnapshot SimulatedPc::Display() const {
-    DisplaySnapshot snapshot;
-    snapshot.TimeNs = NowNs;
-    snapshot.Crtc = Vga.Crtc.Registers();
-    snapshot.Text = Vga.Text;
-    snapshot.AttributeMode = Vga.Attribute.ModeControl();
-    return snapshot;
+    return Vga.Snapshot(NowNs);
 }
 
 void SimulatedPc::Record(TraceKind kind, uint16_t number, uint16_t value, uint16_t bx, uint16_t cx,

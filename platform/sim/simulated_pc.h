@@ -28,6 +28,7 @@
 #include "platform/sim/frame_timing.h"
 #include "platform/sim/interrupt_vectors.h"
 #include "platform/sim/keyboard_model.h"
+#include "platform/sim/trace.h"
 #include "platform/sim/vga.h"
 #include "platform/sim/video_bios.h"
 #include "platform/sim/video_modes.h"
@@ -38,42 +39,6 @@ struct MachineCosts {
     int64_t PortAccessNs = 1000;
     int64_t InterruptNs = 5000;
     int64_t TextByteNs = 250;
-};
-
-enum class TraceKind {
-    PortWrite,   // Number = port, Value = byte written
-    CrtcWrite,   // Number = register index, Value = register after the write
-    Interrupt,   // Number = vector, Value = AX, then BX, CX, DX as passed
-    TextMove,    // Number = text memory offset, Value = byte count
-    DocumentMove,  // Number = document offset, Value = byte count
-    BreakIgnored,  // a Ctrl-Break or Ctrl-C went to the program's handler
-    Exit,        // Value = exit code
-};
-
-struct TraceEvent {
-    int64_t TimeNs;
-    TraceKind Kind;
-    uint16_t Number;
-    uint16_t Value;
-    uint16_t Bx;
-    uint16_t Cx;
-    uint16_t Dx;
-};
-
-// The display as the CRT controller sees it at one moment.
-struct DisplaySnapshot {
-    int64_t TimeNs = 0;
-    CrtcRegisterFile Crtc{};
-    std::vector<uint8_t> Text;
-    // The attribute controller's mode control register (index 10h).
-    uint8_t AttributeMode = Mode3AttributeMode;
-    // Bit 7 of a text attribute: blink (mode control bit 3 set), or else a
-    // bright background.
-    bool Blinks() const { return (AttributeMode & AttributeModeBlink) != 0; }
-    // The background colour (0 to 15) that attribute `attribute` shows.
-    uint8_t Background(uint8_t attribute) const {
-        return static_cast<uint8_t>(Blinks() ? (attribute >> 4) & 7 : attribute >> 4);
-    }
 };
 
 // Thrown from inside the program's run when the virtual clock passes the

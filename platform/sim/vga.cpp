@@ -61,6 +61,15 @@ void VgaModel::WriteWindow(uint16_t offset, const uint8_t* source, uint16_t coun
     }
 }
 
+DisplaySnapshot VgaModel::Snapshot(int64_t nowNs) const {
+    DisplaySnapshot snapshot;
+    snapshot.TimeNs = nowNs;
+    snapshot.Crtc = Crtc.Registers();
+    snapshot.Text = Text;
+    snapshot.AttributeMode = Attribute.ModeControl();
+    return snapshot;
+}
+
 void VgaModel::Program(const TextMode& mode) {
     Crtc.Program(mode.Crtc);
     Attribute.Reset();

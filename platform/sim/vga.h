@@ -16,6 +16,22 @@
 
 constexpr size_t TextMemoryBytes = 0x8000;
 
+// The display as the CRT controller sees it at one moment.
+struct DisplaySnapshot {
+    int64_t TimeNs = 0;
+    CrtcRegisterFile Crtc{};
+    std::vector<uint8_t> Text;
+    // The attribute controller's mode control register (index 10h).
+    uint8_t AttributeMode = Mode3AttributeMode;
+    // Bit 7 of a text attribute: blink (mode control bit 3 set), or else a
+    // bright background.
+    bool Blinks() const { return (AttributeMode & AttributeModeBlink) != 0; }
+    // The background colour (0 to 15) that attribute `attribute` shows.
+    uint8_t Background(uint8_t attribute) const {
+        return static_cast<uint8_t>(Blinks() ? (attribute >> 4) & 7 : attribute >> 4);
+    }
+};
+
 class VgaModel {
 public:
     VgaModel() : Text(TextMemoryBytes, 0) {}
@@ -36,6 +52,9 @@ public:
     // What a mode set programs: the ports, the window, the CRT controller
     // (index 0) and the attribute controller's mode control.
     void Program(const TextMode& mode);
+
+    // The display as it stands at `nowNs`.
+    DisplaySnapshot Snapshot(int64_t nowNs) const;
 
     bool ColourPorts() const { return (MiscOutput & MiscOutputColourPorts) != 0; }
     TextWindow Window() const { return WindowValue; }

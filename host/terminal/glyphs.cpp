@@ -1,22 +1,22 @@
 #include "host/terminal/glyphs.h"
 
 #include <array>
+#include <map>
 
-#include "host/cp437/cp437_text.h"
+#include "host/codepage/code_page.h"
+#include "host/cp437/utf8.h"
 
 namespace {
 
 constexpr uint8_t FullBlock = 0xDB;
 
-// Every code as code page 437 text shows it, but that each blank glyph is
-// a plain space: FFh too, which the text form writes as a no-break space.
-std::array<std::string, 256> MakeGlyphTable() {
+std::array<std::string, 256> MakeGlyphTable(const CodePageTable& codePage) {
     std::array<std::string, 256> table;
     for (int code = 0; code < 256; ++code) {
         if (IsBlankGlyph(static_cast<uint8_t>(code))) {
             table[code] = " ";
         } else {
-            AppendCp437AsUtf8(table[code], static_cast<uint8_t>(code));
+            AppendUtf8(table[code], codePage.Unicode[code]);
         }
     }
     return table;
@@ -32,7 +32,12 @@ bool IsSolidGlyph(uint8_t code) {
     return code == FullBlock;
 }
 
-const std::string& GlyphText(uint8_t code) {
-    static const std::array<std::string, 256> Table = MakeGlyphTable();
-    return Table[code];
+const std::string& GlyphText(uint8_t code, int codePage) {
+    static std::map<int, std::array<std::string, 256>> tables;
+    auto table = tables.find(codePage);
+    if (table == tables.end()) {
+        const CodePageTable* page = FindCodePage(codePage);
+        table = tables.emplace(codePage, MakeGlyphTable(page != nullptr ? *page : *FindCodePage(437))).first;
+    }
+    return table->second[code];
 }

@@ -14,6 +14,7 @@
 #include "document/viewport.h"
 #include "platform/vga.h"
 #include "tests/dosbox/calibration_layout.h"
+#include "tests/dosbox/driver_plan.h"
 #include "tests/dosbox/dosbox_video.h"
 #include "tests/dosbox/frame_record.h"
 #include "tests/dosbox/frame_timeline.h"

@@ -12,64 +12,16 @@
 
 namespace {
 
-// Settling times: a row step or a jump is over within a frame or two, a
-// page step after 23 frames, the slide of the status bar after 66.
-constexpr double RowSettle = 0.25;
-constexpr double PageSettle = 0.6;
+// Settling times (the keys' own are in scenario_keys.cpp): the slide of
+// the status bar is over after 66 frames.
 constexpr double SlideSeconds = 1.6;
 constexpr double AfterHold = 0.4;
 constexpr double AfterBurst = 1.0;
-constexpr double TypeEvery = 0.06;
-
-const ScenarioKey Keys[] = {
-    {"Up", "Up", KeyGreyUp, false, RowSettle},
-    {"Down", "Down", KeyGreyDown, false, RowSettle},
-    {"PgUp", "Prior", KeyGreyPgUp, false, PageSettle},
-    {"PgDn", "Next", KeyGreyPgDn, false, PageSettle},
-    {"Home", "Home", KeyGreyHome, false, RowSettle},
-    {"End", "End", KeyGreyEnd, false, RowSettle},
-    {"Left", "Left", KeyId{0x4B, true}, false, RowSettle},
-    {"Right", "Right", KeyId{0x4D, true}, false, RowSettle},
-    {"Esc", "Escape", KeyEsc, false, 0.1},
-    {"Enter", "Return", KeyEnter, false, RowSettle},
-    {"Space", "space", KeyId{0x39, false}, false, RowSettle},
-    {"Ctrl+Break", "ctrl+Break", KeyBreak, true, 0.3},
-    {"Ctrl+C", "ctrl+c", KeyC, true, 0.3},
-    // Letters and digits: set 1 make codes of the main block.
-    {"a", "a", {0x1E, false}, false, RowSettle}, {"b", "b", {0x30, false}, false, RowSettle},
-    {"c", "c", {0x2E, false}, false, RowSettle}, {"d", "d", {0x20, false}, false, RowSettle},
-    {"e", "e", {0x12, false}, false, RowSettle}, {"f", "f", {0x21, false}, false, RowSettle},
-    {"g", "g", {0x22, false}, false, RowSettle}, {"h", "h", {0x23, false}, false, RowSettle},
-    {"i", "i", {0x17, false}, false, RowSettle}, {"j", "j", {0x24, false}, false, RowSettle},
-    {"k", "k", {0x25, false}, false, RowSettle}, {"l", "l", {0x26, false}, false, RowSettle},
-    {"m", "m", {0x32, false}, false, RowSettle}, {"n", "n", {0x31, false}, false, RowSettle},
-    {"o", "o", {0x18, false}, false, RowSettle}, {"p", "p", {0x19, false}, false, RowSettle},
-    {"q", "q", {0x10, false}, false, RowSettle}, {"r", "r", {0x13, false}, false, RowSettle},
-    {"s", "s", {0x1F, false}, false, RowSettle}, {"t", "t", {0x14, false}, false, RowSettle},
-    {"u", "u", {0x16, false}, false, RowSettle}, {"v", "v", {0x2F, false}, false, RowSettle},
-    {"w", "w", {0x11, false}, false, RowSettle}, {"x", "x", {0x2D, false}, false, RowSettle},
-    {"y", "y", {0x15, false}, false, RowSettle}, {"z", "z", {0x2C, false}, false, RowSettle},
-    {"1", "1", {0x02, false}, false, RowSettle}, {"2", "2", {0x03, false}, false, RowSettle},
-    {"3", "3", {0x04, false}, false, RowSettle}, {"4", "4", {0x05, false}, false, RowSettle},
-    {"5", "5", {0x06, false}, false, RowSettle}, {"6", "6", {0x07, false}, false, RowSettle},
-    {"7", "7", {0x08, false}, false, RowSettle}, {"8", "8", {0x09, false}, false, RowSettle},
-    {"9", "9", {0x0A, false}, false, RowSettle}, {"0", "0", {0x0B, false}, false, RowSettle},
-};
 
 // The keys a burst picks from: everything the viewer reacts to but Esc,
 // and a few it ignores.
 const char* const BurstKeys[] = {"Up", "Down", "PgUp", "PgDn", "Home", "End", "Left",
                                  "Right", "Space", "Enter", "a", "s", "d", "f"};
-
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-int64_t ToNs(double seconds) {
-    return static_cast<int64_t>(std::llround(seconds * NsPerSecond));
-}
 
 // The start of the first frame at or after `ns`: a tap made there is seen
 // well clear of the next retrace, so on the simulated PC it moves once.
@@ -106,19 +58,6 @@ std::string Rest(std::istringstream& words) {
     }
     return rest;
 }
-
-}  // namespace
-
-const ScenarioKey* FindKey(const std::string& name) {
-    for (const ScenarioKey& key : Keys) {
-        if (SameText(key.Name, name)) {
-            return &key;
-        }
-    }
-    return nullptr;
-}
-
-namespace {
 
 // Where a step may stand: before the launch, while the viewer runs, after
 // it has ended.
@@ -525,86 +464,4 @@ bool ParseScenario(const std::string& path, Scenario& scenario, std::string& err
         return false;
     }
     return true;
-}
-
-std::string DriverPlan(const Scenario& scenario) {
-    std::ostringstream plan;
-    char time[32];
-    auto line = [&](int64_t ns, const std::string& action) {
-        std::snprintf(time, sizeof time, "%.3f", static_cast<double>(ns) / NsPerSecond);
-        plan << time << " " << action << "\n";
-    };
-    if (!scenario.ViewerFile.empty()) {
-        line(0, "viewer-file " + scenario.ViewerFile);
-    }
-    for (const Step& step : scenario.Steps) {
-        switch (step.Kind) {
-        case StepKind::Launch:
-            line(step.AtNs, "launch " + step.Text);
-            break;
-        case StepKind::FirstView:
-            line(step.AtNs, "first-view " + step.Name);
-            break;
-        case StepKind::Tap: {
-            int64_t every = ToNs(step.Key->SettleSeconds);
-            for (int i = 0; i < step.Count; ++i) {
-                line(step.AtNs + i * every, std::string("key ") + step.Key->Xdotool);
-            }
-            break;
-        }
-        case StepKind::Hold:
-            line(step.AtNs, std::string("keydown ") + step.Key->Xdotool);
-            line(step.AtNs + ToNs(step.Seconds), std::string("keyup ") + step.Key->Xdotool);
-            break;
-        case StepKind::Type:
-            line(step.AtNs, "type " + std::to_string(static_cast<int>(TypeEvery * 1000)) + " " + step.Text);
-            break;
-        case StepKind::Burst: {
-            // One action for the whole burst, so that the driver keeps its
-            // gaps from one clock.
-            std::string taps = "burst";
-            for (const BurstTap& tap : step.Burst) {
-                char offset[32];
-                std::snprintf(offset, sizeof offset, " %.3f ", static_cast<double>(tap.OffsetNs) / NsPerSecond);
-                taps += offset + std::string(tap.Key->Xdotool);
-            }
-            line(step.AtNs, taps);
-            break;
-        }
-        case StepKind::Check:
-        case StepKind::CheckView:
-        case StepKind::Closing:
-        case StepKind::ScreenLine:
-            line(step.AtNs, "stable " + step.Name);
-            break;
-        case StepKind::Shell:
-            line(step.AtNs, "shell " + step.Text);
-            break;
-        case StepKind::StartMode:
-        case StepKind::Break:
-        case StepKind::DumpVectors:
-            // Typed at the prompt; the next step waits until it is done.
-            line(step.AtNs, "shell " + step.Text);
-            line(step.AtNs, "stable command-" + std::to_string(step.Line));
-            break;
-        case StepKind::ViewerFile:
-        case StepKind::Pause:
-        case StepKind::ResultFile:
-        case StepKind::SameFile:
-        case StepKind::FileLine:
-            break;
-        }
-    }
-    std::string end = "end";
-    for (const Step& step : scenario.Steps) {
-        if (step.Kind == StepKind::ResultFile || step.Kind == StepKind::SameFile || step.Kind == StepKind::FileLine) {
-            for (const std::string& file : {step.Name, step.Kind == StepKind::SameFile ? step.Text : std::string()}) {
-                if (!file.empty() && end.find(" " + file) == std::string::npos) {
-                    end += " " + file;
-                }
-            }
-        }
-    }
-    line(scenario.EndNs, end);
-    return plan.str();
 }

@@ -8,7 +8,7 @@
 
 #include "document/cell_unpacker.h"
 #include "host/viewer_file/viewer_exe.h"
-#include "platform/sim/program_loader.h"
+#include "host/loader/program_loader.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The build's own viewer file: what it must hold, and that it carries what
-// the simulated PC's loader gives the host tests.
+// the loader (host/loader/) gives the host tests.
 #include <gtest/gtest.h>
 #include <fstream>
 #include <iterator>

@@ -7,8 +7,8 @@
 #include "platform/sim/keyboard_model.h"
 
 struct ScenarioKey {
-    const char* Name;      // as scenario files write it
-    const char* Xdotool;   // the X key name xdotool sends
+    const char* Name;     // as scenario files write it
+    const char* Xdotool;  // the X key name xdotool sends
     KeyId Key;
     bool WithControl;      // pressed with Ctrl held
     double SettleSeconds;  // how long what it starts may take

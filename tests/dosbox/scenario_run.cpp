@@ -19,8 +19,14 @@ ScenarioRun LoadScenarioRun(const ScreenTable& table, const Scenario& scenario, 
         }
     }
     const CarriedData* carried = scenario.ViewerFile.empty() ? nullptr : &viewer;
-    ScenarioRun run{table, scenario, directory, RunOnSimulatedPc(scenario, carried), DocumentViews(carried), {},
-                    nullptr, ReadDriverLog(directory + "/driver.log")};
+    ScenarioRun run{table,
+                    scenario,
+                    directory,
+                    RunOnSimulatedPc(scenario, carried),
+                    DocumentViews(carried),
+                    {},
+                    nullptr,
+                    ReadDriverLog(directory + "/driver.log")};
     run.Classifier = std::make_unique<FrameClassifier>(run.Views, table, bandLines);
     for (const DisplaySnapshot& view : run.Views) {
         run.ViewPictures.push_back(RenderDisplay(view, table));

@@ -5,6 +5,8 @@
 // fails the step it concerns. The fixture is a copy of a suite run's
 // <build>/tests/dosbox/end_to_end/run-*/10_exit_code (the captures the
 // scenario names, driver.log, c/RESULT.TXT) and of the table in its cache.
+#include "tests/dosbox/still_checks.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,6 @@
 
 #include "tests/dosbox/check_report.h"
 #include "tests/dosbox/recorded_run.h"
-#include "tests/dosbox/still_checks.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ void PaintCell(const std::string& path, int row, int column) {
 TEST(StillChecks, TheRecordedRunPasses) {
     const Verdict verdict = CheckStillsOf([](const std::string&) {});
     EXPECT_FALSE(verdict.Failed) << verdict.Said;
-    EXPECT_NE(verdict.Said.find("one-down: DOSBox shows the simulated PC's screen"), std::string::npos)
-        << verdict.Said;
+    EXPECT_NE(verdict.Said.find("one-down: DOSBox shows the simulated PC's screen"), std::string::npos) << verdict.Said;
 }
 
 struct PlantedFault {
@@ -52,7 +52,9 @@ struct PlantedFault {
     const char* Says;  // in the FAIL line
 };
 
-void PrintTo(const PlantedFault& fault, std::ostream* out) { *out << fault.Name; }
+void PrintTo(const PlantedFault& fault, std::ostream* out) {
+    *out << fault.Name;
+}
 
 class StillFaults : public testing::TestWithParam<PlantedFault> {};
 
@@ -70,17 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedFault{"OneCellOfTheViewDiffers", [](const std::string& dir) { PaintCell(dir + "/one-down.png", 5, 40); },
                      "line 5 one-down"},
         PlantedFault{"TheViewDidNotMove",
-                     [](const std::string& dir) { Replace(dir, "one-down.png", "after-type.png"); },
-                     "line 5 one-down"},
-        PlantedFault{"TheClosingScreenDiffers",
-                     [](const std::string& dir) { PaintCell(dir + "/closing.png", 1, 3); }, "line 7 closing"},
+                     [](const std::string& dir) { Replace(dir, "one-down.png", "after-type.png"); }, "line 5 one-down"},
+        PlantedFault{"TheClosingScreenDiffers", [](const std::string& dir) { PaintCell(dir + "/closing.png", 1, 3); },
+                     "line 7 closing"},
         PlantedFault{"AnotherExitCode",
                      [](const std::string& dir) {
                          std::ofstream(dir + "/c/RESULT.TXT", std::ios::binary) << "viewer exit code 1\r\n";
                      },
                      "RESULT.TXT reads \"viewer exit code 1\""},
-        PlantedFault{"NoResultFile",
-                     [](const std::string& dir) { std::filesystem::remove(dir + "/c/RESULT.TXT"); },
+        PlantedFault{"NoResultFile", [](const std::string& dir) { std::filesystem::remove(dir + "/c/RESULT.TXT"); },
                      "DOS wrote no file RESULT.TXT"},
         PlantedFault{"TheTypedLineIsMissing",
                      [](const std::string& dir) { Replace(dir, "after-type.png", "closing.png"); },

@@ -1,8 +1,10 @@
 // The video checks on scenario 10's run, its frames those the simulated PC
 // draws, written as a frame record beside the driver's log that DOSBox 0.74
 // recorded (fixtures/exit_code_run): those frames pass, and each fault
-// planted in them (a frame that is no view, a slide cut short, a row move
-// that comes late) fails.
+// planted in them (a frame that is no view, a slide-in cut short, a
+// slide-out held back) fails.
+#include "tests/dosbox/video_checks.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -12,7 +14,6 @@
 
 #include "tests/dosbox/check_report.h"
 #include "tests/dosbox/recorded_run.h"
-#include "tests/dosbox/video_checks.h"
 
 namespace {
 
@@ -75,7 +76,9 @@ struct PlantedFault {
     const char* Says;  // in a FAIL line
 };
 
-void PrintTo(const PlantedFault& fault, std::ostream* out) { *out << fault.Name; }
+void PrintTo(const PlantedFault& fault, std::ostream* out) {
+    *out << fault.Name;
+}
 
 class VideoFaults : public testing::TestWithParam<PlantedFault> {};
 
@@ -83,33 +86,34 @@ TEST_P(VideoFaults, Fail) {
     EXPECT_TRUE(FailsSaying(CheckFrames(GetParam().Plant), GetParam().Says));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Planted, VideoFaults,
-    testing::Values(
-        // Half a frame of the slide-in blanked: a picture the simulated PC
-        // never shows.
-        PlantedFault{"AFrameThatIsNoView",
-                     [](std::vector<Picture>& frames) {
-                         Picture& frame = frames[NextChange(frames, 0) + 20];
-                         std::fill(frame.Rgb.begin(), frame.Rgb.begin() + frame.Rgb.size() / 2, 0x55);
-                     },
-                     "is no view of the document"},
-        // Ten frames of the slide-in left out: the bar comes up too fast.
-        PlantedFault{"TheSlideInCutShort",
-                     [](std::vector<Picture>& frames) {
-                         const auto start = frames.begin() + static_cast<long>(NextChange(frames, 0) + 10);
-                         frames.erase(start, start + 10);
-                     },
-                     "status bar slide-in: 56 frames in DOSBox, 66 on the simulated PC"},
-        // Every picture from the middle of the slide-out on held back
-        // thirty frames: the slide-out lasts longer than the simulated PC's.
-        PlantedFault{"TheSlideOutHeldBack",
-                     [](std::vector<Picture>& frames) {
-                         size_t at = frames.size() * 3 / 4;
-                         while (at > 1 && frames[at].Rgb == frames[at - 1].Rgb) --at;
-                         frames.insert(frames.begin() + static_cast<long>(at), 30, frames[at - 1]);
-                     },
-                     "status bar slide-out: 88 frames in DOSBox, 58 on the simulated PC"}),
-    [](const testing::TestParamInfo<PlantedFault>& info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Planted, VideoFaults,
+                         testing::Values(
+                             // Half a frame of the slide-in blanked: a picture the simulated PC
+                             // never shows.
+                             PlantedFault{"AFrameThatIsNoView",
+                                          [](std::vector<Picture>& frames) {
+                                              Picture& frame = frames[NextChange(frames, 0) + 20];
+                                              std::fill(frame.Rgb.begin(), frame.Rgb.begin() + frame.Rgb.size() / 2,
+                                                        0x55);
+                                          },
+                                          "is no view of the document"},
+                             // Ten frames of the slide-in left out: the bar comes up too fast.
+                             PlantedFault{"TheSlideInCutShort",
+                                          [](std::vector<Picture>& frames) {
+                                              const auto start =
+                                                  frames.begin() + static_cast<long>(NextChange(frames, 0) + 10);
+                                              frames.erase(start, start + 10);
+                                          },
+                                          "status bar slide-in: 56 frames in DOSBox, 66 on the simulated PC"},
+                             // Every picture from the middle of the slide-out on held back
+                             // thirty frames: the slide-out lasts longer than the simulated PC's.
+                             PlantedFault{"TheSlideOutHeldBack",
+                                          [](std::vector<Picture>& frames) {
+                                              size_t at = frames.size() * 3 / 4;
+                                              while (at > 1 && frames[at].Rgb == frames[at - 1].Rgb) --at;
+                                              frames.insert(frames.begin() + static_cast<long>(at), 30, frames[at - 1]);
+                                          },
+                                          "status bar slide-out: 88 frames in DOSBox, 58 on the simulated PC"}),
+                         [](const testing::TestParamInfo<PlantedFault>& info) { return info.param.Name; });
 
 }  // namespace

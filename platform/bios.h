@@ -10,8 +10,6 @@
 // Sets video mode AL (bit 7 set: keep text memory), which also resets the
 // CRT controller, the cursor and, without bit 7, the screen.
 constexpr uint16_t VideoSetMode = 0x0000;
-// The mode number of 80 × 25 colour text, for VideoSetMode.
-constexpr uint8_t TextMode3 = 0x03;
 // Sets the cursor to scan lines CH to CL; CH = 20h hides it.
 constexpr uint16_t VideoSetCursorShape = 0x0100;
 // Moves the cursor of page BH to row DH, column DL (from 0).

@@ -16,6 +16,7 @@
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "platform/video_bios.h"
 #include "tests/dosbox/calibration_layout.h"
 
 extern "C" {
@@ -97,18 +98,14 @@ void DrawCalibration() {
 
 }  // namespace
 
-// The cursor shapes it sets: none while it logs, the BIOS's own of mode 3
-// when it ends.
-constexpr uint16_t HiddenCursor = 0x2000;
+// The cursor shape it leaves: the BIOS's own of mode 3.
 constexpr uint16_t ModeThreeCursor = 0x0607;
 // Esc as the BIOS keyboard service gives it: scan code in AH, ASCII in AL.
 constexpr uint16_t EscKeystroke = ScanEsc << 8 | 0x1B;
 
 extern "C" void ProgramEntry() {
-    Registers mode = {VideoSetMode | TextMode3, 0, 0, 0, 0};
-    VideoBios(mode);
-    Registers cursor = {VideoSetCursorShape, 0, HiddenCursor, 0, 0};
-    VideoBios(cursor);
+    SetVideoMode(TextMode3);
+    SetCursorHidden(true);
     HoldBreak();
     InstallBreakCounter();
     DrawCalibration();

@@ -4,29 +4,19 @@
 #include <string.h>
 #include <unistd.h>
 
-namespace {
-
-std::string CannotWrite(int error) { return std::string("standard output: cannot be written: ") + strerror(error); }
-
-}  // namespace
+std::string StandardOutputFault(int error) {
+    return std::string("standard output: cannot be written: ") + strerror(error);
+}
 
 bool WriteStandardOutput(std::string_view bytes, std::string& error) {
     while (!bytes.empty()) {
         const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
-            error = CannotWrite(written < 0 ? errno : ENOSPC);
+            error = StandardOutputFault(written < 0 ? errno : ENOSPC);
             return false;
         }
         bytes.remove_prefix(static_cast<size_t>(written));
-    }
-    return true;
-}
-
-bool CloseStandardOutput(std::string& error) {
-    if (close(STDOUT_FILENO) != 0 && errno != EBADF && errno != EINTR) {
-        error = CannotWrite(errno);
-        return false;
     }
     return true;
 }

@@ -10,6 +10,9 @@
 // "standard output: cannot be written: REASON".
 bool WriteStandardOutput(std::string_view bytes, std::string& error);
 
+// "standard output: cannot be written: REASON", for the system's `error`.
+std::string StandardOutputFault(int error);
+
 // Closes standard output, so that a fault the system reports only then
 // (a file system that writes late) is seen; false with `error` as above.
 // Standard output that was never open and never written is no fault.

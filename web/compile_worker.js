@@ -8,9 +8,14 @@
 // report, faults, written} gives its exit status, report and faults, and
 // the bytes of each of `outputs` (paths from that folder) it wrote, or
 // {id, error} if the module stopped. Requests are answered in turn.
+//
+// The page starts it from a blob that sets `pageFolder` (the page's folder,
+// where nfo_compile.js and .wasm are) and imports this script, so that the
+// page's own security policy covers the compiler too.
 "use strict";
 
-importScripts("nfo_compile.js");
+/* global pageFolder */
+importScripts(new URL("nfo_compile.js", pageFolder).href);
 
 // One instance of the module serves every run; each run gets a folder of
 // its own, removed afterwards. A module that stopped (it cannot be used
@@ -22,6 +27,7 @@ async function loadCompiler() {
     if (compiler === null) {
         const output = { report: [], faults: [] };
         const module = await NfoCompile({
+            locateFile: (name) => new URL(name, pageFolder).href,
             print: (line) => output.report.push(line),
             printErr: (line) => output.faults.push(line),
         });

@@ -55,15 +55,20 @@
 
     // ------------------------------------------------------------ compiler
     // nfo_compile runs in a worker of its own (compile_worker.js), so that
-    // the page answers while it compiles. A worker that failed is replaced
-    // on the next run.
+    // the page answers while it compiles; it starts from a blob, which the
+    // page's security policy covers as it covers the page. A worker that
+    // failed is replaced on the next run.
     let compileWorker = null;
     let requests = 0;
     const pending = new Map();  // request id -> {resolve, reject}
 
     function workerForCompiling() {
         if (compileWorker === null) {
-            compileWorker = new Worker("compile_worker.js");
+            const folder = new URL(".", document.baseURI).href;
+            const start = `self.pageFolder = ${JSON.stringify(folder)};\n` +
+                `importScripts(${JSON.stringify(new URL("compile_worker.js", folder).href)});\n`;
+            const url = URL.createObjectURL(new Blob([start], { type: "text/javascript" }));
+            compileWorker = new Worker(url);
             compileWorker.onmessage = ({ data }) => {
                 const request = pending.get(data.id);
                 pending.delete(data.id);
@@ -77,6 +82,7 @@
                 event.preventDefault();
                 compileWorker.terminate();
                 compileWorker = null;
+                URL.revokeObjectURL(url);
                 const failed = [...pending.values()];
                 pending.clear();
                 for (const request of failed) {

@@ -24,7 +24,7 @@ import { CellHeight, readLayout } from "./calibration.mjs";
 import { decodeRow, rowText } from "./cells.mjs";
 import { blinkingDocument, brokenDocument, pageDocuments } from "./documents.mjs";
 import {
-    emulatorWorkers, frameCount, framesSince, grabFrame, openCalibration, openPage, pageState, policyViolations,
+    emulatorWorkerCount, frameCount, framesSince, grabFrame, openCalibration, openPage, pageState, policyViolations,
     rendererMemory, takeLongestTask, waitForEmulatorWorkers,
 } from "./page_session.mjs";
 import { requireChromium, requireEnvironment } from "./test_prerequisites.mjs";
@@ -431,7 +431,7 @@ test("a faulty texts file: nothing to download, no viewer; a new document shows 
         `${second.name}: the faults shown`);
     assert.equal(await page.textContent("#report"), "", `${second.name}: the report of another run is shown`);
     assert.equal(await page.isDisabled("#download"), true, `${second.name}: a download while the texts file has a fault`);
-    assert.equal(emulatorWorkers(page).length, 0, `${second.name}: a viewer runs while the texts file has a fault`);
+    assert.equal(await emulatorWorkerCount(page), 0, `${second.name}: a viewer runs while the texts file has a fault`);
     const screen = await grabFrame(page);
     assert.ok(screen.data.every((value, i) => i % 4 === 3 || value === 0), "the screen still shows a viewer");
 

@@ -142,19 +142,24 @@ export function takeLongestTask(page) {
     });
 }
 
-// The page's live DOSBox workers (every worker but the compiler's).
-export function emulatorWorkers(page) {
-    return page.workers().filter((worker) => !worker.url().endsWith("/compile_worker.js"));
+// How many DOSBox workers of the page live: every worker but the
+// compiler's, which knows the page's folder (compile_worker.js); one that
+// ends meanwhile is not counted.
+export async function emulatorWorkerCount(page) {
+    const kinds = await Promise.all(page.workers().map((worker) =>
+        worker.evaluate(() => typeof self.pageFolder === "string" ? "compiler" : "emulator").catch(() => "ended")));
+    return kinds.filter((kind) => kind === "emulator").length;
 }
 
 // Waits until the page has exactly `count` live DOSBox workers; throws with
 // how many it has once `timeoutMs` have passed.
 export async function waitForEmulatorWorkers(page, count, what, timeoutMs = 10000) {
     const deadline = Date.now() + timeoutMs;
-    while (emulatorWorkers(page).length !== count) {
+    let live;
+    while ((live = await emulatorWorkerCount(page)) !== count) {
         if (Date.now() > deadline) {
-            throw new Error(`${what}: ${emulatorWorkers(page).length} DOSBox workers live, not ${count}, ` +
-                `${timeoutMs} ms on (${await pageState(page)})`);
+            throw new Error(`${what}: ${live} DOSBox workers live, not ${count}, ${timeoutMs} ms on ` +
+                `(${await pageState(page)})`);
         }
         await page.waitForTimeout(50);
     }

@@ -239,7 +239,9 @@
         faults.textContent = result.status === 2
             ? `The page asked the compiler for what it does not take: ${result.faults.split("\n")[0]}`
             : result.faults.replaceAll(`${ExePath}:`, `${ExeName}:`);
-        if (result.faults.includes("--blink=")) {
+        // The compiler names --blink where bit 7 needs a choice or where it
+        // chose for the user: in a fault or in a line of its report.
+        if (result.faults.includes("--blink=") || result.report.includes("--blink=")) {
             blinkChoice.hidden = false;
         }
         const made = result.written[ExePath];

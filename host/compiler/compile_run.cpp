@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "host/codepage/code_page.h"
 #include "host/compiler/bin_export.h"
 #include "host/compiler/cp437_text.h"
 #include "host/compiler/document_picture.h"
@@ -30,6 +31,25 @@ std::string SauceLine(const SauceRecord& sauce) {
     line += ", group " + (sauce.Group.empty() ? std::string("(none)") : Quoted(sauce.Group));
     if (!sauce.Comments.empty()) line += ", " + std::to_string(sauce.Comments.size()) + " comment lines";
     return line;
+}
+
+// What the viewer sets for the document's look: its palette, its own font
+// or its code page's (none for code page 437, the VGA's own), 8-dot cells.
+CarriedLook LookToCarry(const DocumentLook& look) {
+    CarriedLook carried;
+    if (look.Palette) {
+        for (const DacColour& colour : *look.Palette) {
+            carried.Palette.insert(carried.Palette.end(), {colour.Red, colour.Green, colour.Blue});
+        }
+    }
+    if (look.Font) {
+        carried.Font = look.Font->Glyphs;
+    } else if (look.CodePage != DefaultCodePage) {
+        const uint8_t* font = FindCodePage(look.CodePage)->Font;
+        carried.Font.assign(font, font + LookFontGlyphs * LookFontHeight);
+    }
+    carried.EightDots = look.Spacing == LetterSpacing::EightDots;
+    return carried;
 }
 
 bool HasBit7(const CellGrid& cells) {
@@ -169,16 +189,6 @@ CompileResult RunCompiler(const CompileOptions& options) {
 
     OutputFiles outputs;
     outputs.AddInput(path);
-    if (options.ChecksImage() && document.Look.ChangesVga()) {
-        const DocumentLook& look = document.Look;
-        const std::string what = look.Palette ? "its own palette"
-                                 : look.Font  ? "its own font"
-                                 : look.Spacing == LetterSpacing::EightDots
-                                     ? std::string("8-dot letter spacing")
-                                     : "code page " + std::to_string(look.CodePage);
-        return fail(path + ": the document asks for " + what +
-                    ", which a viewer file does not carry yet; --png and --terminal show it");
-    }
     if (options.ChecksImage()) {
         std::vector<uint8_t> image;
         std::vector<std::string> imageNotes;
@@ -188,13 +198,14 @@ CompileResult RunCompiler(const CompileOptions& options) {
         for (const std::string& line : imageNotes) note(line);
         if (!options.ImageSource.empty()) outputs.Add(options.ImageSource, ImageDefinition(image, bright));
         if (!options.ImageBytes.empty()) outputs.Add(options.ImageBytes, std::string(image.begin(), image.end()));
-        if (!MakeCarriedData(image, texts, bright, result.Carried, error)) {
+        const CarriedLook look = LookToCarry(document.Look);
+        if (!MakeCarriedData(image, texts, bright, result.Carried, error, look)) {
             return fail((options.Exe.empty() ? path : options.Exe) + ": " + error);
         }
         result.Carried.CodePage = document.Look.CodePage;
         if (!options.Exe.empty()) {
             std::vector<uint8_t> exe;
-            if (!MakeViewerExe(BuiltViewerTemplate(), result.Carried, exe, error,
+            if (!MakeViewerExe(look.Empty() ? BuiltViewerTemplate() : BuiltLookViewerTemplate(), result.Carried, exe, error,
                                options.PlainDocument ? DocumentStorage::Plain : DocumentStorage::Packed)) {
                 return fail(options.Exe + ": " + error);
             }

@@ -130,6 +130,11 @@ DisplaySnapshot SimulatedPc::Display() const {
     snapshot.Crtc = CrtcRegisters;
     snapshot.Text = Text;
     snapshot.AttributeMode = AttributeModeValue;
+    for (uint8_t colour = 0; colour < 16; ++colour) snapshot.Colours[colour] = Colours.ColourOf(colour);
+    snapshot.Fonts = Fonts.Memory();
+    snapshot.MapB = Fonts.BlockOf(false);
+    snapshot.MapA = Fonts.BlockOf(true);
+    snapshot.EightDots = Fonts.EightDots();
     return snapshot;
 }
 
@@ -230,6 +235,7 @@ uint8_t SimulatedPc::PortIn(uint16_t port) {
         return CrtcIndex < CrtcRegisterCount ? CrtcRegisters[CrtcIndex] : 0xFF;
     }
     if (port == crtc.Status) {
+        Colours.ResetAttributeTurn();
         uint8_t status = 0;
         int line = LineAt(NowNs);
         if (InRetrace(NowNs)) {
@@ -243,6 +249,10 @@ uint8_t SimulatedPc::PortIn(uint16_t port) {
     if (port == MiscOutputReadPort) {
         return MiscOutput;
     }
+    uint8_t value = 0;
+    if (Colours.PortIn(port, value) || Fonts.PortIn(port, value)) {
+        return value;
+    }
     // Nothing answers: the bus floats high.
     return 0xFF;
 }
@@ -252,6 +262,9 @@ void SimulatedPc::PortOut(uint16_t port, uint8_t value) {
     Advance(Costs.PortAccessNs);
     if (port == MiscOutputWritePort) {
         MiscOutput = value;
+        return;
+    }
+    if (Colours.PortOut(port, value) || Fonts.PortOut(port, value)) {
         return;
     }
     uint16_t indexPort = ColourPorts() ? CrtcIndexPort : MonochromeCrtcIndexPort;
@@ -320,6 +333,8 @@ void SimulatedPc::SetMode(uint8_t al) {
     CrtcRegisters = mode->Crtc;
     CrtcIndex = 0;
     AttributeModeValue = Mode3AttributeMode;
+    Colours.Reset();
+    Fonts.Reset();
     MiscOutput = mode->MiscOutput;
     Window = mode->Window;
     Bda.SetWord(BdaColumns, mode->Columns);
@@ -426,6 +441,9 @@ void SimulatedPc::VideoBios(Registers& r) {
         break;
     }
     case VideoAttributeFunctions:
+        if (r.Ax == VideoReadPaletteRegister) {
+            r.Bx = static_cast<uint16_t>((Colours.Attribute(r.Bx & 0x0F) << 8) | (r.Bx & 0xFF));
+        }
         // BL = 0 bright backgrounds, BL = 1 blink.
         if (r.Ax == VideoSetBlink && (r.Bx & 0xFF) <= 1) {
             AttributeModeValue = static_cast<uint8_t>((AttributeModeValue & ~AttributeModeBlink) |
@@ -445,6 +463,8 @@ void SimulatedPc::VideoBios(Registers& r) {
             // minus one (ES:BP, the font's address, is not modelled).
             r.Cx = Bda.Word(BdaCharacterHeight);
             r.Dx = static_cast<uint16_t>((r.Dx & 0xFF00) | Bda.Byte(BdaRowsMinusOne));
+        } else if ((r.Ax & 0xFF) == SelectCharacterMaps) {
+            Fonts.SelectMaps(static_cast<uint8_t>(r.Bx));
         } else {
             LoadRomFont(static_cast<uint8_t>(r.Ax));
         }
@@ -452,6 +472,19 @@ void SimulatedPc::VideoBios(Registers& r) {
     default:
         break;
     }
+}
+
+// Interrupt 10h with ES:BP at `table`: the user font load, function 1100h
+// (CX glyphs of BH lines into block BL from code DX); any other function
+// as VideoBios has it.
+void SimulatedPc::VideoBiosAt(Registers& r, const uint8_t* table) {
+    if (r.Ax != (VideoCharacterGenerator | LoadUserFont)) {
+        VideoBios(r);
+        return;
+    }
+    Advance(Costs.InterruptNs);
+    Record(TraceKind::Interrupt, 0x10, r.Ax, r.Bx, r.Cx, r.Dx);
+    Fonts.LoadGlyphs(static_cast<uint8_t>(r.Bx), static_cast<uint8_t>(r.Bx >> 8), r.Dx, r.Cx, table);
 }
 
 void SimulatedPc::KeyboardBios(Registers& r) {

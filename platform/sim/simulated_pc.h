@@ -22,6 +22,8 @@
 #include "platform/sim/bios_data_area.h"
 #include "platform/sim/interrupt_vectors.h"
 #include "platform/sim/keyboard_model.h"
+#include "platform/sim/vga_colours.h"
+#include "platform/sim/vga_fonts.h"
 #include "platform/sim/video_modes.h"
 
 // Frame timing of text mode 3: 449 lines of 31.778 us, 70.09 frames a
@@ -91,6 +93,19 @@ struct DisplaySnapshot {
     // The background colour (0 to 15) that attribute `attribute` shows.
     uint8_t Background(uint8_t attribute) const {
         return static_cast<uint8_t>(Blinks() ? (attribute >> 4) & 7 : attribute >> 4);
+    }
+    // The DAC entry each attribute colour shows, through the palette
+    // registers and the colour planes enabled.
+    std::array<DacEntry, 16> Colours{};
+    // The font memory, and the blocks that attribute bit 3 clear (map B)
+    // and set (map A) show.
+    std::shared_ptr<const FontMemory> Fonts;
+    int MapB = 0;
+    int MapA = 0;
+    bool EightDots = false;
+    // The 16 lines of the glyph that `character` in `attribute` shows.
+    const uint8_t* Glyph(uint8_t character, uint8_t attribute) const {
+        return (*Fonts)[(attribute & 0x08) != 0 ? MapA : MapB].data() + character * GlyphBytes;
     }
 };
 
@@ -179,6 +194,7 @@ public:
     // a DOS program would read as whatever memory lies there.
     void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count);
     const uint8_t* CarriedBlock() const { return Carried.data(); }
+    void VideoBiosAt(Registers& registers, const uint8_t* table);
     void VideoBios(Registers& registers);
     void KeyboardBios(Registers& registers);
     void SystemBios(Registers& registers);
@@ -197,6 +213,8 @@ public:
     const std::vector<uint8_t>& TextMemory() const { return Text; }
     uint8_t Crtc(uint8_t index) const { return CrtcRegisters[index]; }
     uint8_t AttributeMode() const { return AttributeModeValue; }
+    const ColourPathModel& ColourPath() const { return Colours; }
+    const FontModel& Characters() const { return Fonts; }
     uint16_t LineCompare() const;
     uint16_t DisplayStart() const;
     uint8_t VideoMode() const { return Bda.Byte(BdaVideoMode); }
@@ -256,6 +274,8 @@ private:
     std::array<uint8_t, CrtcRegisterCount> CrtcRegisters{};
     // Attribute controller register 10h, mode control; bit 3 enables blink.
     uint8_t AttributeModeValue = Mode3AttributeMode;
+    ColourPathModel Colours;
+    FontModel Fonts;
     uint8_t MiscOutput = 0;
     TextWindow Window = TextWindow::Colour;
     BiosDataArea Bda;

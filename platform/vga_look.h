@@ -11,16 +11,16 @@ constexpr uint16_t AttributeIndexPort = 0x3C0;  // index, then data, by turns
 constexpr uint16_t AttributeReadPort = 0x3C1;
 constexpr uint16_t SequencerIndexPort = 0x3C4;
 constexpr uint16_t SequencerDataPort = 0x3C5;
+constexpr uint16_t DacReadIndexPort = 0x3C7;
 constexpr uint16_t DacWriteIndexPort = 0x3C8;
 constexpr uint16_t DacDataPort = 0x3C9;
-constexpr uint16_t MiscOutputWritePort = 0x3C2;
-constexpr uint16_t MiscOutputReadPort = 0x3CC;
 
 // An attribute controller index with bit 5 set keeps the screen on (the
 // palette address source); without it the screen goes blank.
 constexpr uint8_t AttributeScreenOn = 0x20;
 constexpr uint8_t AttributeColourPlaneEnable = 0x12;
 constexpr uint8_t AttributeHorizontalPanning = 0x13;
+constexpr uint8_t AttributeColourSelect = 0x14;
 
 constexpr uint8_t SequencerReset = 0x00;
 constexpr uint8_t SequencerClockingMode = 0x01;

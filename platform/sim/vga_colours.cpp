@@ -1,16 +1,9 @@
 #include "platform/sim/vga_colours.h"
 
+#include "platform/vga_look.h"
+
 namespace {
 
-constexpr uint16_t AttributeWritePort = 0x3C0;
-constexpr uint16_t AttributeReadPort = 0x3C1;
-constexpr uint16_t DacReadIndexPort = 0x3C7;
-constexpr uint16_t DacWriteIndexPort = 0x3C8;
-constexpr uint16_t DacDataPort = 0x3C9;
-
-constexpr uint8_t ColourPlaneEnable = 0x12;
-constexpr uint8_t HorizontalPanning = 0x13;
-constexpr uint8_t ColourSelect = 0x14;
 constexpr uint8_t IndexBits = 0x1F;
 
 // Mode 3's palette registers: the colours of the EGA in the 64 first DAC
@@ -23,9 +16,9 @@ constexpr uint8_t Mode3Palette[16] = {0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x14, 
 void ColourPathModel::Reset() {
     Registers.fill(0);
     for (int i = 0; i < 16; ++i) Registers[i] = Mode3Palette[i];
-    Registers[ColourPlaneEnable] = 0x0F;
-    Registers[HorizontalPanning] = 0x08;
-    Registers[ColourSelect] = 0x00;
+    Registers[AttributeColourPlaneEnable] = 0x0F;
+    Registers[AttributeHorizontalPanning] = 0x08;
+    Registers[AttributeColourSelect] = 0x00;
     // Entry bits 5-0 are r g b R G B: each of red, green, blue is 2Ah for
     // its capital bit and 15h for its small one.
     for (int entry = 0; entry < 64; ++entry) {
@@ -42,12 +35,12 @@ void ColourPathModel::Reset() {
 }
 
 const DacEntry& ColourPathModel::ColourOf(uint8_t colour) const {
-    const uint8_t planes = colour & Registers[ColourPlaneEnable] & 0x0F;
-    return Entries[(Registers[planes] & 0x3F) | (Registers[ColourSelect] & 0x0C) << 4];
+    const uint8_t planes = colour & Registers[AttributeColourPlaneEnable] & 0x0F;
+    return Entries[(Registers[planes] & 0x3F) | (Registers[AttributeColourSelect] & 0x0C) << 4];
 }
 
 bool ColourPathModel::PortIn(uint16_t port, uint8_t& value) {
-    if (port == AttributeWritePort) {
+    if (port == AttributeIndexPort) {
         value = AttributeIndex;
     } else if (port == AttributeReadPort) {
         value = Registers[(AttributeIndex & IndexBits) % Registers.size()];
@@ -66,7 +59,7 @@ bool ColourPathModel::PortIn(uint16_t port, uint8_t& value) {
 }
 
 bool ColourPathModel::PortOut(uint16_t port, uint8_t value) {
-    if (port == AttributeWritePort) {
+    if (port == AttributeIndexPort) {
         if (!AttributeDataTurn) {
             AttributeIndex = value;
         } else if ((AttributeIndex & IndexBits) < Registers.size()) {

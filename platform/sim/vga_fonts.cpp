@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "host/codepage/code_page.h"
+#include "platform/vga_look.h"
 
 namespace {
-
-constexpr uint16_t SequencerIndexPort = 0x3C4;
-constexpr uint16_t SequencerDataPort = 0x3C5;
 
 // Mode 3's sequencer: running, 9-dot cells, planes 0 and 1 written, map 0
 // for both, odd/even addressing.
@@ -35,7 +33,7 @@ void FontModel::LoadGlyphs(uint8_t block, uint8_t height, uint16_t first, uint16
 }
 
 int FontModel::BlockOf(bool bit3) const {
-    const uint8_t select = Sequencer[CharacterMapSelect];
+    const uint8_t select = Sequencer[SequencerCharacterMaps];
     return bit3 ? ((select >> 2 & 3) | (select >> 3 & 4)) : ((select & 3) | (select >> 2 & 4));
 }
 

@@ -11,6 +11,8 @@
 #include <array>
 #include <memory>
 
+#include "platform/vga_look.h"
+
 constexpr int FontBlocks = 8;
 constexpr int GlyphBytes = 32;
 using FontBlock = std::array<uint8_t, 256 * GlyphBytes>;
@@ -30,10 +32,10 @@ public:
     // block `block` from code `first` on.
     void LoadGlyphs(uint8_t block, uint8_t height, uint16_t first, uint16_t count, const uint8_t* glyphs);
     // Interrupt 10h function 1103h.
-    void SelectMaps(uint8_t select) { Sequencer[CharacterMapSelect] = select; }
+    void SelectMaps(uint8_t select) { Sequencer[SequencerCharacterMaps] = select; }
 
     uint8_t Register(uint8_t index) const { return Sequencer[index % Sequencer.size()]; }
-    bool EightDots() const { return (Sequencer[ClockingMode] & 0x01) != 0; }
+    bool EightDots() const { return (Sequencer[SequencerClockingMode] & ClockingEightDots) != 0; }
     // The block that attribute bit 3 set (map A) or clear (map B) shows.
     int BlockOf(bool bit3) const;
     // The memory as it is now; shared, and replaced rather than changed,
@@ -41,8 +43,6 @@ public:
     std::shared_ptr<const FontMemory> Memory() const { return Fonts; }
 
 private:
-    static constexpr uint8_t ClockingMode = 0x01;
-    static constexpr uint8_t CharacterMapSelect = 0x03;
     std::array<uint8_t, 5> Sequencer{};
     uint8_t Index = 0;
     std::shared_ptr<const FontMemory> Fonts;

@@ -52,6 +52,17 @@ CarriedLook LookToCarry(const DocumentLook& look) {
     return carried;
 }
 
+// "its own palette, its own font of 512 characters, code page 866, 8-dot cells".
+std::string LookLine(const DocumentLook& look) {
+    std::string line;
+    auto add = [&line](const std::string& part) { line += (line.empty() ? "" : ", ") + part; };
+    if (look.Palette) add("its own palette");
+    if (look.Font) add("its own font of " + std::to_string(look.Font->GlyphCount()) + " characters");
+    if (look.CodePage != DefaultCodePage) add("code page " + std::to_string(look.CodePage));
+    if (look.Spacing == LetterSpacing::EightDots) add("8-dot cells");
+    return line;
+}
+
 bool HasBit7(const CellGrid& cells) {
     for (int row = 0; row < cells.Rows(); ++row) {
         for (int column = 0; column < cells.Width(); ++column) {
@@ -159,6 +170,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
          std::to_string(document.Cells.Rows()) + " cells" +
          (document.IceColours ? ", iCE colours (bit 7 a bright background)" : ""));
     if (document.Sauce && !options.Quiet) result.Report += SauceLine(*document.Sauce) + "\n";
+    if (document.Look.ChangesVga()) note("shown in its own look: " + LookLine(document.Look));
     for (const std::string& line : document.Notes) note(line);
 
     CellGrid cells;
@@ -203,6 +215,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
             return fail((options.Exe.empty() ? path : options.Exe) + ": " + error);
         }
         result.Carried.CodePage = document.Look.CodePage;
+        result.Carried.OwnFont = document.Look.Font.has_value();
         if (!options.Exe.empty()) {
             std::vector<uint8_t> exe;
             if (!MakeViewerExe(look.Empty() ? BuiltViewerTemplate() : BuiltLookViewerTemplate(), result.Carried, exe, error,

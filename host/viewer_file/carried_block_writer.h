@@ -32,6 +32,9 @@ struct CarriedData {
     // Not carried: the code page the document's codes are in, for showing
     // them in Unicode on the host while the viewer runs.
     int CodePage = 437;
+    // Not carried either: whether the font the block carries is the
+    // document's own rather than its code page's, which a terminal cannot draw.
+    bool OwnFont = false;
 };
 
 // The look a viewer gives its document, as the block carries it: 16 DAC

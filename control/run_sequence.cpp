@@ -2,6 +2,7 @@
 
 #include "control/command_switches.h"
 #include "control/navigation.h"
+#include "control/own_look.h"
 #include "decoration/closing_screen.h"
 #include "decoration/status_bar.h"
 #include "document/viewport.h"
@@ -32,6 +33,7 @@ void RunViewer() {
     if (WantsBackgroundIntensity()) {
         SetBackgroundIntensity();
     }
+    ShowOwnLook();
     SetDisplayStart(DocumentPageStart);
     ShowDocumentAt(0);
     // The CRT controller takes a new start address only for the next frame:

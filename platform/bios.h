@@ -26,6 +26,9 @@ constexpr uint16_t VideoAttributeFunctions = 0x1000;
 // With BL = 0, makes bit 7 of a text attribute a bright background (16
 // background colours, no blink); with BL = 1, blink (the mode set's state).
 constexpr uint16_t VideoSetBlink = VideoAttributeFunctions | 0x03;
+// Returns in BH attribute controller palette register BL (00h-0Fh): the
+// DAC entry that attribute colour BL shows.
+constexpr uint16_t VideoReadPaletteRegister = VideoAttributeFunctions | 0x07;
 // Returns the video mode in AL (bit 7 set: its mode set kept text memory),
 // the columns in AH and the page in BH.
 constexpr uint16_t VideoGetMode = 0x0F00;
@@ -38,6 +41,12 @@ constexpr uint8_t FontInformation = 0x30;
 // AL = 12h loads the ROM's 8x8 font into block BL and sets the text rows
 // to fit the screen: 50 in mode 3, as MODE CON LINES=50 leaves it.
 constexpr uint8_t LoadRomFont8x8 = 0x12;
+// AL = 00h loads CX glyphs of BH lines from ES:BP into font block BL from
+// code DX on, leaving the screen's rows as they are.
+constexpr uint8_t LoadUserFont = 0x00;
+// AL = 03h sets the character map select register to BL: which font
+// blocks attribute bit 3 set (map A) and clear (map B) show.
+constexpr uint8_t SelectCharacterMaps = 0x03;
 
 // Keyboard service, interrupt 16h.
 // Takes the next keystroke from the buffer, waiting for one; returns its

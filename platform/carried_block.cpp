@@ -36,6 +36,19 @@ const uint8_t* ClosingLineList() {
     return NextText(StatusBottomRow());
 }
 
+uint8_t CarriedFlags() {
+    return CarriedBlock()[CarriedFlagsAt];
+}
+
+const uint8_t* OwnLookData() {
+    const uint8_t* list = ClosingLineList();
+    const uint8_t* next = list + 1;
+    for (uint8_t line = 0; line < list[0]; ++line) {
+        next = NextText(next + 1);
+    }
+    return next;
+}
+
 uint8_t ClosingCursorRow() {
     return CarriedBlock()[ClosingCursorRowAt];
 }

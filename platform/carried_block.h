@@ -24,5 +24,12 @@ const uint8_t* ClosingLineList();
 // The cursor row left after the closing screen.
 uint8_t ClosingCursorRow();
 
+// The block's flags (carried_block_layout.h).
+uint8_t CarriedFlags();
+
+// The document's own look after the closing lines: its colours, then its
+// fonts, as the flags say.
+const uint8_t* OwnLookData();
+
 // The length-prefixed text that follows `text` in the block.
 const uint8_t* NextText(const uint8_t* text);

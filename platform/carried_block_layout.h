@@ -19,13 +19,20 @@
 //                 attribute a bright background, not blink); bit 1 set for
 //                 a document stored packed (document/cell_unpacker.h),
 //                 which the start-up code unpacks in place before the
-//                 program starts
+//                 program starts; the document's own look, which the
+//                 viewer sets before the first view: bit 2 its 16 colours
+//                 follow, bit 3 its font follows, bit 4 a second font
+//                 follows that (two character maps, attribute bit 3
+//                 choosing), bit 5 8-dot character cells
 //   7       1     the cursor row left after the closing screen (1 to 25)
 //   8       ...   the status bar's top row, then its bottom row, each a
 //                 length-prefixed text; then the number of closing lines,
 //                 and for each its row (1 to 25) and its length-prefixed
-//                 text, in the order they are drawn; then zeros up to
-//                 CarriedBytes.
+//                 text, in the order they are drawn; then, as the flags
+//                 say, the 16 colours (LookPaletteBytes: red, green and
+//                 blue, 0 to 63, colour 0 first), the font and the second
+//                 font (LookFontBytes each: 256 glyphs of 16 scan lines, a
+//                 byte a line); then zeros up to CarriedBytes.
 //
 // Every text is in the colour-code form of the text writer. The host's
 // writer of the block (host/viewer_file/) promises every field in range and
@@ -43,3 +50,12 @@ constexpr uint16_t CarriedTextsAt = 8;
 
 constexpr uint8_t BackgroundIntensityFlag = 0x01;
 constexpr uint8_t PackedDocumentFlag = 0x02;
+constexpr uint8_t OwnPaletteFlag = 0x04;
+constexpr uint8_t OwnFontFlag = 0x08;
+constexpr uint8_t SecondFontFlag = 0x10;
+constexpr uint8_t EightDotFlag = 0x20;
+constexpr uint8_t OwnLookFlags = OwnPaletteFlag | OwnFontFlag | SecondFontFlag | EightDotFlag;
+
+constexpr uint16_t LookPaletteBytes = 16 * 3;
+constexpr uint8_t LookGlyphLines = 16;
+constexpr uint16_t LookFontBytes = 256 * LookGlyphLines;

@@ -48,6 +48,10 @@ const uint8_t* CarriedBlock();
 // function in AH, see bios.h); returns with them as the BIOS leaves them.
 extern "C" void VideoBios(Registers& registers);
 
+// Raises interrupt 10h as VideoBios does, with ES:BP at `table` in program
+// memory, for the functions that read a table from there (the font loads).
+void VideoBiosAt(Registers& registers, const uint8_t* table);
+
 // Raises the BIOS keyboard service, interrupt 16h, likewise; Flags holds
 // the flags it returns (the zero flag of function 01h).
 extern "C" void KeyboardBios(Registers& registers);

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include "host/codepage/code_page.h"
 #include "host/compiler/bin_export.h"
 #include "host/cp437/cp437_text.h"
 #include "host/compiler/document_picture.h"
@@ -61,6 +62,36 @@ std::string SauceLine(const SauceRecord& sauce) {
     line += ", author " + (sauce.Author.empty() ? std::string("(none)") : Quoted(sauce.Author));
     line += ", group " + (sauce.Group.empty() ? std::string("(none)") : Quoted(sauce.Group));
     if (!sauce.Comments.empty()) line += ", " + std::to_string(sauce.Comments.size()) + " comment lines";
+    return line;
+}
+
+// What the viewer sets for the document's look: its palette, its own font
+// or its code page's (none for code page 437, the VGA's own), 8-dot cells.
+CarriedLook LookToCarry(const DocumentLook& look) {
+    CarriedLook carried;
+    if (look.Palette) {
+        for (const DacColour& colour : *look.Palette) {
+            carried.Palette.insert(carried.Palette.end(), {colour.Red, colour.Green, colour.Blue});
+        }
+    }
+    if (look.Font) {
+        carried.Font = look.Font->Glyphs;
+    } else if (look.CodePage != DefaultCodePage) {
+        const uint8_t* font = FindCodePage(look.CodePage)->Font;
+        carried.Font.assign(font, font + LookFontGlyphs * LookFontHeight);
+    }
+    carried.EightDots = look.Spacing == LetterSpacing::EightDots;
+    return carried;
+}
+
+// "its own palette, its own font of 512 characters, code page 866, 8-dot cells".
+std::string LookLine(const DocumentLook& look) {
+    std::string line;
+    auto add = [&line](const std::string& part) { line += (line.empty() ? "" : ", ") + part; };
+    if (look.Palette) add("its own palette");
+    if (look.Font) add("its own font of " + std::to_string(look.Font->GlyphCount()) + " characters");
+    if (look.CodePage != DefaultCodePage) add("code page " + std::to_string(look.CodePage));
+    if (look.Spacing == LetterSpacing::EightDots) add("8-dot cells");
     return line;
 }
 
@@ -157,6 +188,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
          std::to_string(document.Cells.Rows()) + " cells" +
          (document.IceColours ? ", iCE colours (bit 7 a bright background)" : ""));
     if (document.Sauce && !options.Quiet) result.Report += SauceLine(*document.Sauce) + "\n";
+    if (document.Look.ChangesVga()) note("shown in its own look: " + LookLine(document.Look));
     for (const std::string& line : document.Notes) note(line);
 
     CellGrid cells;
@@ -187,16 +219,6 @@ CompileResult RunCompiler(const CompileOptions& options) {
 
     OutputFiles outputs;
     outputs.AddInput(path);
-    if (options.ChecksImage() && document.Look.ChangesVga()) {
-        const DocumentLook& look = document.Look;
-        const std::string what = look.Palette ? "its own palette"
-                                 : look.Font  ? "its own font"
-                                 : look.Spacing == LetterSpacing::EightDots
-                                     ? std::string("8-dot letter spacing")
-                                     : "code page " + std::to_string(look.CodePage);
-        return fail(path + ": the document asks for " + what +
-                    ", which a viewer file does not carry yet; --png and --terminal show it");
-    }
     if (options.ChecksImage()) {
         std::vector<uint8_t> image;
         std::vector<std::string> imageNotes;
@@ -206,13 +228,15 @@ CompileResult RunCompiler(const CompileOptions& options) {
         for (const std::string& line : imageNotes) note(line);
         if (!options.ImageSource.empty()) outputs.Add(options.ImageSource, ImageDefinition(image, bright));
         if (!options.ImageBytes.empty()) outputs.Add(options.ImageBytes, std::string(image.begin(), image.end()));
-        if (!MakeCarriedData(image, texts, bright, result.Carried, error)) {
+        const CarriedLook look = LookToCarry(document.Look);
+        if (!MakeCarriedData(image, texts, bright, result.Carried, error, look)) {
             return fail((options.Exe.empty() ? path : options.Exe) + ": " + error);
         }
         result.Carried.CodePage = document.Look.CodePage;
+        result.Carried.OwnFont = document.Look.Font.has_value();
         if (!options.Exe.empty()) {
             std::vector<uint8_t> exe;
-            if (!MakeViewerExe(BuiltViewerTemplate(), result.Carried, exe, error,
+            if (!MakeViewerExe(look.Empty() ? BuiltViewerTemplate() : BuiltLookViewerTemplate(), result.Carried, exe, error,
                                options.PlainDocument ? DocumentStorage::Plain : DocumentStorage::Packed)) {
                 return fail(options.Exe + ": " + error);
             }

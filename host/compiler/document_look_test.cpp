@@ -10,6 +10,9 @@
 #include "host/compiler/document_picture.h"
 #include "host/compiler/terminal_export.h"
 #include "host/picture/png_file.h"
+#include "platform/carried_block_layout.h"
+
+#include <cstring>
 
 namespace {
 
@@ -216,6 +219,57 @@ TEST(DocumentLook, ThePngExportIsDrawnInTheDocumentsLook) {
         EXPECT_EQ(Pixel(rgb, width, 8, 0), dots[11] == '8' ? 0x0CF355u : 0xEF1055u)
             << "the next cell, or the ninth column in colour 1";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The carried block of the viewer file that `arguments` make, and the
+// look data after its closing lines.
+std::vector<uint8_t> CarriedLookOf(const std::vector<std::string>& arguments, uint8_t& flags) {
+    std::vector<const char*> argv{"nfo_compile"};
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    CompileOptions options;
+    std::string error;
+    EXPECT_TRUE(ParseCompileOptions(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
+    const CompileResult result = RunCompiler(options);
+    EXPECT_EQ(result.Status, 0) << result.Faults;
+    const std::vector<uint8_t>& block = result.Carried.Block;
+    flags = block.empty() ? 0 : block[CarriedFlagsAt];
+    size_t at = CarriedTextsAt;
+    at += block[at] + 1u;
+    at += block[at] + 1u;
+    const int lines = block[at++];
+    for (int line = 0; line < lines; ++line) at += 1u + block[at + 1] + 1u;
+    return std::vector<uint8_t>(block.begin() + static_cast<std::ptrdiff_t>(at), block.end());
+}
+
+TEST(DocumentLook, TheViewerFileCarriesWhatTheDocumentAsks) {
+    TestDirectory dir;
+    std::string cells;
+    for (int column = 0; column < 80; ++column) cells += std::string{'A', '\x1F'};
+    const std::string xbin = dir.Write("own.xb", XBinWithLook(0x10, StripedFont(512), cells));
+    uint8_t flags = 0;
+    std::vector<uint8_t> look = CarriedLookOf({"--exe=" + dir.File("OWN.EXE"), xbin}, flags);
+    EXPECT_EQ(flags & OwnLookFlags, OwnPaletteFlag | OwnFontFlag | SecondFontFlag);
+    ASSERT_GE(look.size(), 48u + 8192u);
+    EXPECT_EQ(look[0], 63) << "colour 0's red";
+    EXPECT_EQ(look[48 + 16 * 5], 0xF8) << "glyph 5: five columns";
+    EXPECT_EQ(look[48 + 4096 + 16 * 5], 0xFF) << "glyph 261";
+
+    const std::string cyrillic = dir.Write("ru.nfo", WithSauce("\x86\r\n", FontSauce("IBM VGA 866", 0x02)));
+    look = CarriedLookOf({"--exe=" + dir.File("RU.EXE"), cyrillic}, flags);
+    EXPECT_EQ(flags & OwnLookFlags, OwnFontFlag | EightDotFlag);
+    ASSERT_GE(look.size(), 4096u);
+    EXPECT_EQ(0, memcmp(look.data(), FindCodePage(866)->Font, 4096)) << "code page 866's font";
+
+    const std::string plain = dir.Write("plain.nfo", "plain\r\n");
+    look = CarriedLookOf({"--exe=" + dir.File("PLAIN.EXE"), plain}, flags);
+    EXPECT_EQ(flags & OwnLookFlags, 0);
+    const std::string exe = ReadFileBytes(dir.File("PLAIN.EXE"));
+    const std::string own = ReadFileBytes(dir.File("OWN.EXE"));
+    EXPECT_GT(own.size(), exe.size() + 8192) << "the template that sets the look, and the look";
 }
 
 }  // namespace

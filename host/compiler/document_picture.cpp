@@ -56,6 +56,7 @@ PictureLook PictureLookOf(const DocumentLook& look, LetterSpacing spacing, const
         copyGlyphs(look.Font->Glyphs.data(), picture.Font);
         if (look.Font->GlyphCount() >= LookFontGlyphsTwoMaps) {
             picture.Screen.SecondMap.emplace();
+            picture.Screen.ColourPlanes = 0x07;
             copyGlyphs(look.Font->Glyphs.data() + LookFontGlyphs * GlyphHeight, *picture.Screen.SecondMap);
         }
     } else if (codePageFont != nullptr) {

@@ -11,8 +11,7 @@ std::vector<uint8_t> RenderScreen(const ScreenScan& screen, const Font8x16& font
     const int cellWidth = look.CellWidth();
     std::vector<uint8_t> rgb(static_cast<size_t>(ScreenColumns * cellWidth) * ScreenHeight * 3);
     uint8_t* pixel = rgb.data();
-    // With two character maps, colour plane 3 is off: colours 8-15 show as 0-7.
-    const uint8_t planes = look.SecondMap ? 0x07 : 0x0F;
+    const uint8_t planes = look.ColourPlanes;
     for (const ScanLineCells& line : screen) {
         for (int column = 0; column < ScreenColumns; ++column) {
             const uint8_t character = line.Cells[column * 2];

@@ -37,9 +37,11 @@ extern const std::array<uint32_t, 16> VgaPalette;
 // character cell.
 struct ScreenLook {
     std::array<uint32_t, 16> Palette = VgaPalette;
-    // Glyphs 256-511: where set, attribute bit 3 selects them and, as the
-    // colour planes are set for such fonts, no longer brightens the colour.
+    // Glyphs 256-511: where set, attribute bit 3 selects them.
     std::optional<Font8x16> SecondMap;
+    // The colour planes enabled: 07h with two character maps, so that
+    // attribute bit 3 no longer brightens the colour.
+    uint8_t ColourPlanes = 0x0F;
     // 9 dots a cell: the ninth column repeats the eighth for C0h-DFh, the
     // box-drawing codes, and is background for the rest.
     bool NineDots = false;

@@ -33,6 +33,10 @@ int main(int argc, char** argv) {
     if (!MakeViewerData(viewer, carried, error)) {
         return Fail(error);
     }
+    if (carried.OwnFont) {
+        std::fprintf(stderr, "tolv_nfo: %s: the terminal shows code page %d's characters in Unicode; it cannot draw "
+                             "the document's own font\n", viewer.Options.Document.c_str(), carried.CodePage);
+    }
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == 0) {
         return Fail("TERM is not set, so the type of the terminal is unknown");

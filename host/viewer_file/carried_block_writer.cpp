@@ -28,7 +28,17 @@ CarriedData EmptyCarriedData() {
 }
 
 bool MakeCarriedData(const std::vector<uint8_t>& document, const ViewerTexts& texts, bool backgroundIntensity,
-                     CarriedData& carried, std::string& fault) {
+                     CarriedData& carried, std::string& fault, const CarriedLook& look) {
+    if (!look.Palette.empty() && look.Palette.size() != LookPaletteBytes) {
+        fault = "a palette of " + std::to_string(look.Palette.size()) + " bytes; the viewer loads 16 colours, " +
+                std::to_string(LookPaletteBytes) + " bytes";
+        return false;
+    }
+    if (!look.Font.empty() && look.Font.size() != LookFontBytes && look.Font.size() != 2 * LookFontBytes) {
+        fault = "a font of " + std::to_string(look.Font.size()) + " bytes; the viewer loads 256 or 512 glyphs of " +
+                std::to_string(LookGlyphLines) + " lines";
+        return false;
+    }
     const size_t rows = document.size() / RowBytes;
     if (document.size() % RowBytes != 0 || rows < MinDocumentRows || rows > MaxDocumentRows) {
         fault = "a document of " + std::to_string(document.size()) + " bytes; the viewer carries whole rows of " +
@@ -63,11 +73,16 @@ bool MakeCarriedData(const std::vector<uint8_t>& document, const ViewerTexts& te
         block.push_back(line.Row);
         if (!PutText(block, line.Text, fault)) return false;
     }
+    block.insert(block.end(), look.Palette.begin(), look.Palette.end());
+    block.insert(block.end(), look.Font.begin(), look.Font.end());
     block.resize(PadToParagraph(block.size()), 0);
     PutWord(block, CarriedBytesAt, block.size());
     PutWord(block, DocumentBytesAt, document.size());
     PutWord(block, StoredDocumentBytesAt, document.size());
-    block[CarriedFlagsAt] = backgroundIntensity ? BackgroundIntensityFlag : 0;
+    block[CarriedFlagsAt] = static_cast<uint8_t>(
+        (backgroundIntensity ? BackgroundIntensityFlag : 0) | (look.Palette.empty() ? 0 : OwnPaletteFlag) |
+        (look.Font.empty() ? 0 : OwnFontFlag) | (look.Font.size() > LookFontBytes ? SecondFontFlag : 0) |
+        (look.EightDots ? EightDotFlag : 0));
     block[ClosingCursorRowAt] = ClosingCursorRowFor(texts);
     carried.Block = std::move(block);
     carried.Document = document;

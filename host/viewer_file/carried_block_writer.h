@@ -32,15 +32,28 @@ struct CarriedData {
     // Not carried: the code page the document's codes are in, for showing
     // them in Unicode on the host while the viewer runs.
     int CodePage = 437;
+    // Not carried either: whether the font the block carries is the
+    // document's own rather than its code page's, which a terminal cannot draw.
+    bool OwnFont = false;
+};
+
+// The look a viewer gives its document, as the block carries it: 16 DAC
+// colours (LookPaletteBytes) or none, a font of 256 or 512 glyphs of 16
+// lines or none, 8-dot cells or the mode's 9.
+struct CarriedLook {
+    std::vector<uint8_t> Palette;
+    std::vector<uint8_t> Font;
+    bool EightDots = false;
+    bool Empty() const { return Palette.empty() && Font.empty() && !EightDots; }
 };
 
 // The carried data for `document` (whole rows, MinDocumentRows to
 // MaxDocumentRows of them) and `texts` (within the limits of
 // viewer_texts.h, each text at most 255 bytes), with 16 background
-// colours when `backgroundIntensity`. False, with `fault` saying what is
-// wrong, when either is out of bounds.
+// colours when `backgroundIntensity`, in `look`. False, with `fault` saying
+// what is wrong, when any is out of bounds.
 bool MakeCarriedData(const std::vector<uint8_t>& document, const ViewerTexts& texts, bool backgroundIntensity,
-                     CarriedData& carried, std::string& fault);
+                     CarriedData& carried, std::string& fault, const CarriedLook& look = CarriedLook{});
 
 // The carried data of a program that carries nothing: a block without
 // texts, no document.

@@ -62,3 +62,8 @@ bool ReadViewerExe(const std::vector<uint8_t>& exe, CarriedData& carried, std::s
 // The template carried inside this tool: the viewer program as the build
 // linked it.
 std::vector<uint8_t> BuiltViewerTemplate();
+
+// The same program that also sets the document's own look that its carried
+// block asks for (platform/carried_block_layout.h): the template of every
+// viewer file whose block has one of OwnLookFlags.
+std::vector<uint8_t> BuiltLookViewerTemplate();

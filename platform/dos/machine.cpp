@@ -59,6 +59,24 @@ void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count) {
                  : "memory");
 }
 
+// Written here rather than with the other interrupts in interrupts.S, so
+// that a program that never calls it (the project's own viewer) carries
+// none of it. ES is DS, where the table lies; EBP and ES are saved around
+// the call, and every register the BIOS may change is taken as changed.
+void VideoBiosAt(Registers& registers, const uint8_t* table) {
+    uint32_t ax = registers.Ax, bx = registers.Bx, cx = registers.Cx, dx = registers.Dx;
+    uint32_t si = reinterpret_cast<uintptr_t>(table);
+    asm volatile("pushw %%es\n\tpushl %%ebp\n\tpushw %%ds\n\tpopw %%es\n\tmovl %%esi, %%ebp\n\tint $0x10\n\t"
+                 "popl %%ebp\n\tpopw %%es"
+                 : "+a"(ax), "+b"(bx), "+c"(cx), "+d"(dx), "+S"(si)
+                 :
+                 : "edi", "memory", "cc");
+    registers.Ax = static_cast<uint16_t>(ax);
+    registers.Bx = static_cast<uint16_t>(bx);
+    registers.Cx = static_cast<uint16_t>(cx);
+    registers.Dx = static_cast<uint16_t>(dx);
+}
+
 const uint8_t* CarriedBlock() {
     return CarriedStart;
 }

@@ -24,6 +24,10 @@ const uint8_t* CarriedBlock() {
     return ActivePc().CarriedBlock();
 }
 
+void VideoBiosAt(Registers& registers, const uint8_t* table) {
+    ActivePc().VideoBiosAt(registers, table);
+}
+
 void VideoBios(Registers& registers) {
     ActivePc().VideoBios(registers);
 }

@@ -163,6 +163,12 @@ void SimulatedPc::VideoBios(Registers& r) {
     Video.Call(r, Vga);
 }
 
+void SimulatedPc::VideoBiosAt(Registers& r, const uint8_t* table) {
+    Advance(Costs.InterruptNs);
+    Record(TraceKind::Interrupt, 0x10, r.Ax, r.Bx, r.Cx, r.Dx);
+    Video.CallAt(r, table, Vga);
+}
+
 void SimulatedPc::KeyboardBios(Registers& r) {
     Advance(Costs.InterruptNs);
     Record(TraceKind::Interrupt, 0x16, r.Ax, r.Bx, r.Cx, r.Dx);

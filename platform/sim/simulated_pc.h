@@ -125,6 +125,7 @@ public:
     void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count);
     const uint8_t* CarriedBlock() const { return Dos.CarriedBlock(); }
     void VideoBios(Registers& registers);
+    void VideoBiosAt(Registers& registers, const uint8_t* table);
     void KeyboardBios(Registers& registers);
     void SystemBios(Registers& registers);
     void Multiplex(Registers& registers);
@@ -142,6 +143,8 @@ public:
     const std::vector<uint8_t>& TextMemory() const { return Vga.Text; }
     uint8_t Crtc(uint8_t index) const { return Vga.Crtc.Register(index); }
     uint8_t AttributeMode() const { return Vga.Attribute.ModeControl(); }
+    const ColourPathModel& ColourPath() const { return Vga.Colours; }
+    const FontModel& Characters() const { return Vga.Fonts; }
     uint16_t LineCompare() const;
     uint16_t DisplayStart() const;
     uint8_t VideoMode() const { return Video.Data().Byte(BdaVideoMode); }

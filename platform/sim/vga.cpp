@@ -20,19 +20,20 @@ CrtcPorts AnsweringPorts(bool colour) {
 
 }  // namespace
 
-bool VgaModel::PortIn(uint16_t port, int64_t nowNs, uint8_t& value) const {
+bool VgaModel::PortIn(uint16_t port, int64_t nowNs, uint8_t& value) {
     const CrtcPorts crtc = AnsweringPorts(ColourPorts());
     if (port == crtc.Index) {
         value = Crtc.Index();
     } else if (port == crtc.Data) {
         value = Crtc.ReadData();
     } else if (port == crtc.Status) {
+        Colours.ResetAttributeTurn();
         value = static_cast<uint8_t>((InRetrace(nowNs) ? VerticalRetraceBit : 0) |
                                      (DisplayOff(nowNs) ? InputStatusDisplayOff : 0));
     } else if (port == MiscOutputReadPort) {
         value = MiscOutput;
     } else {
-        return false;
+        return Colours.PortIn(port, value) || Fonts.PortIn(port, value);
     }
     return true;
 }
@@ -47,7 +48,7 @@ bool VgaModel::PortOut(uint16_t port, uint8_t value, bool& crtcWritten) {
     } else if (port == crtc.Data) {
         crtcWritten = Crtc.WriteData(value);
     } else {
-        return false;
+        return Colours.PortOut(port, value) || Fonts.PortOut(port, value);
     }
     return true;
 }
@@ -67,12 +68,19 @@ DisplaySnapshot VgaModel::Snapshot(int64_t nowNs) const {
     snapshot.Crtc = Crtc.Registers();
     snapshot.Text = Text;
     snapshot.AttributeMode = Attribute.ModeControl();
+    for (uint8_t colour = 0; colour < 16; ++colour) snapshot.Colours[colour] = Colours.ColourOf(colour);
+    snapshot.Fonts = Fonts.Memory();
+    snapshot.MapB = Fonts.BlockOf(false);
+    snapshot.MapA = Fonts.BlockOf(true);
+    snapshot.EightDots = Fonts.EightDots();
     return snapshot;
 }
 
 void VgaModel::Program(const TextMode& mode) {
     Crtc.Program(mode.Crtc);
     Attribute.Reset();
+    Colours.Reset();
+    Fonts.Reset();
     MiscOutput = mode.MiscOutput;
     WindowValue = mode.Window;
 }

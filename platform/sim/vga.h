@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/sim/vga_attribute.h"
+#include "platform/sim/vga_colours.h"
+#include "platform/sim/vga_fonts.h"
 #include "platform/sim/vga_crtc.h"
 #include "platform/sim/video_modes.h"
 
@@ -30,6 +32,19 @@ struct DisplaySnapshot {
     uint8_t Background(uint8_t attribute) const {
         return static_cast<uint8_t>(Blinks() ? (attribute >> 4) & 7 : attribute >> 4);
     }
+    // The DAC entry each attribute colour shows, through the palette
+    // registers and the colour planes enabled.
+    std::array<DacEntry, 16> Colours{};
+    // The font memory, and the blocks that attribute bit 3 clear (map B)
+    // and set (map A) show.
+    std::shared_ptr<const FontMemory> Fonts;
+    int MapB = 0;
+    int MapA = 0;
+    bool EightDots = false;
+    // The 16 lines of the glyph that `character` in `attribute` shows.
+    const uint8_t* Glyph(uint8_t character, uint8_t attribute) const {
+        return (*Fonts)[(attribute & 0x08) != 0 ? MapA : MapB].data() + character * GlyphBytes;
+    }
 };
 
 class VgaModel {
@@ -38,7 +53,8 @@ public:
 
     // A read of `port` at `nowNs`: true, with `value`, for a port the
     // adapter answers.
-    bool PortIn(uint16_t port, int64_t nowNs, uint8_t& value) const;
+    // (Reading the DAC moves its read index on.)
+    bool PortIn(uint16_t port, int64_t nowNs, uint8_t& value);
     // A write of `port`: false for a port the adapter does not answer.
     // `crtcWritten` tells whether it wrote the selected CRT controller
     // register.
@@ -50,7 +66,8 @@ public:
     void WriteWindow(uint16_t offset, const uint8_t* source, uint16_t count);
 
     // What a mode set programs: the ports, the window, the CRT controller
-    // (index 0) and the attribute controller's mode control.
+    // (index 0), the attribute controller's mode control and palette, the
+    // DAC, the sequencer and the ROM font in font block 0.
     void Program(const TextMode& mode);
 
     // The display as it stands at `nowNs`.
@@ -62,6 +79,9 @@ public:
     std::vector<uint8_t> Text;
     CrtcModel Crtc;
     AttributeControllerModel Attribute;
+    // The attribute palette and the DAC; the sequencer and font memory.
+    ColourPathModel Colours;
+    FontModel Fonts;
 
 private:
     uint8_t MiscOutput = 0;

@@ -122,6 +122,9 @@ void VideoBiosModel::Call(Registers& r, VgaModel& vga) {
         break;
     }
     case VideoAttributeFunctions:
+        if (r.Ax == VideoReadPaletteRegister) {
+            r.Bx = static_cast<uint16_t>((vga.Colours.Attribute(r.Bx & 0x0F) << 8) | (r.Bx & 0xFF));
+        }
         // BL = 0 bright backgrounds, BL = 1 blink.
         if (r.Ax == VideoSetBlink && (r.Bx & 0xFF) <= 1) {
             vga.Attribute.SetBlink((r.Bx & 0xFF) != 0);
@@ -140,6 +143,8 @@ void VideoBiosModel::Call(Registers& r, VgaModel& vga) {
             // minus one (ES:BP, the font's address, is not modelled).
             r.Cx = Bda.Word(BdaCharacterHeight);
             r.Dx = static_cast<uint16_t>((r.Dx & 0xFF00) | Bda.Byte(BdaRowsMinusOne));
+        } else if ((r.Ax & 0xFF) == SelectCharacterMaps) {
+            vga.Fonts.SelectMaps(static_cast<uint8_t>(r.Bx));
         } else {
             LoadRomFont(static_cast<uint8_t>(r.Ax), vga);
         }
@@ -147,4 +152,12 @@ void VideoBiosModel::Call(Registers& r, VgaModel& vga) {
     default:
         break;
     }
+}
+
+void VideoBiosModel::CallAt(Registers& r, const uint8_t* table, VgaModel& vga) {
+    if (r.Ax != (VideoCharacterGenerator | LoadUserFont)) {
+        Call(r, vga);
+        return;
+    }
+    vga.Fonts.LoadGlyphs(static_cast<uint8_t>(r.Bx), static_cast<uint8_t>(r.Bx >> 8), r.Dx, r.Cx, table);
 }

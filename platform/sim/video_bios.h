@@ -14,6 +14,10 @@ class VideoBiosModel {
 public:
     // Interrupt 10h with `r`, on `vga`.
     void Call(Registers& r, VgaModel& vga);
+    // Interrupt 10h with ES:BP at `table`: the user font load, function
+    // 1100h (CX glyphs of BH lines into font block BL from code DX); any
+    // other function as Call has it.
+    void CallAt(Registers& r, const uint8_t* table, VgaModel& vga);
 
     // Function 00h, AL = mode (bit 7: keep text memory). For a text mode:
     // the adapter's ports, memory window and CRT controller set to the

@@ -22,10 +22,20 @@ const EmulatedPc = (() => {
     };
     const compiled = {};
 
+    // A server that gives the .wasm file another type than application/wasm
+    // (compileStreaming refuses it) still serves the page: the bytes are
+    // then compiled as they are, from the same response.
     function compile(engine) {
         if (compiled[engine] === undefined) {
-            compiled[engine] = WebAssembly.compileStreaming(fetch(emulators.pathPrefix + Engines[engine].wasm))
-                .then((wasmModule) => ({ wasmModule }));
+            const url = emulators.pathPrefix + Engines[engine].wasm;
+            compiled[engine] = fetch(url).then((response) => {
+                if (!response.ok) {
+                    throw new Error(`${Engines[engine].wasm} could not be loaded (HTTP ${response.status}).`);
+                }
+                const type = response.headers.get("Content-Type") ?? "";
+                return type.split(";")[0].trim() === "application/wasm" ? WebAssembly.compileStreaming(response)
+                    : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+            }).then((wasmModule) => ({ wasmModule }));
             compiled[engine].catch(() => { delete compiled[engine]; });
         }
         return compiled[engine];
@@ -207,14 +217,29 @@ const EmulatedPc = (() => {
             if (pressed && event.repeat) {
                 return;
             }
+            this.key(code, pressed);
+            if (pressed && this.up && Modifiers.has(event.code)) {
+                this.tapSpaceIfWaitingForKey();
+            }
+        }
+
+        // Presses or releases the key `code` (a runtime key code, see
+        // `KeyCodes`) as a key of the keyboard would: kept until the
+        // program is up, then passed on. The page's touch and wheel and its
+        // on-screen keys come this way.
+        key(code, pressed) {
             if (!this.up) {
                 this.waiting.push({ code, pressed, time: performance.now() });
                 return;
             }
             this.send(code, pressed);
-            if (pressed && Modifiers.has(event.code)) {
-                this.tapSpaceIfWaitingForKey();
-            }
+        }
+
+        // Presses `code` and lets it go `ReplayedTapMs` later, long enough
+        // for a program that samples the keyboard controller to see it.
+        tap(code) {
+            this.key(code, true);
+            setTimeout(() => this.key(code, false), ReplayedTapMs);
         }
 
         // Presses or releases `code` on the machine, noting what is held.
@@ -228,9 +253,12 @@ const EmulatedPc = (() => {
         }
 
         // At the closing screen the shell waits for a keystroke; a key that
-        // makes none gets a space bar tap with it.
+        // makes none (and a tap on the screen) gets a space bar tap with it.
         async tapSpaceIfWaitingForKey() {
             const machine = this.machine;
+            if (machine === null || !this.up) {
+                return;
+            }
             const running = await machine.getRunningProgram().catch(() => "?");
             if (machine === this.machine && this.up && isShell(running)) {
                 machine.sendKeyEvent(SpaceCode, true);
@@ -348,5 +376,5 @@ const EmulatedPc = (() => {
         }
     }
 
-    return { Pc, useOwnFolder, prepare };
+    return { Pc, useOwnFolder, prepare, KeyCodes };
 })();

@@ -1,13 +1,28 @@
-// The viewer page's own script: runs TOLV_NFO.EXE from the bundle beside
-// the page on the page's emulated PC (emulated_pc.js), with the command
-// line and the look the page's address asks for.
+// The viewer page's own script: runs the viewer file the page links to
+// (its download link) on the page's emulated PC (emulated_pc.js), from a
+// bundle written in the page (bundle_zip.js), with the command line and
+// the look the page's address asks for; touch, wheel and the on-screen
+// keys come through screen_gestures.js. The same page and script serve
+// the build's own viewer and every site that nfo_compile --site writes.
 "use strict";
 
 (() => {
     const canvas = document.getElementById("screen");
+    const stage = document.getElementById("stage");
+    const side = document.getElementById("side");
+    const main = document.querySelector("main");
     const message = document.getElementById("message");
     const againButton = document.getElementById("again");
     const crtBox = document.getElementById("crt");
+    const pad = document.getElementById("pad");
+    const viewerFile = document.getElementById("download").getAttribute("href");
+    // The bundle's settings, the same machine and start-up lines for every
+    // viewer; the program goes into the bundle under the name they start.
+    const BundleSettings = [
+        { path: ".jsdos/dosbox.conf", url: "viewer_bundle/dosbox.conf" },
+        { path: ".jsdos/jsdos.json", url: "viewer_bundle/jsdos.json" },
+    ];
+    const BundleProgram = "TOLV_NFO.EXE";
 
     // ------------------------------------------------------------ address
     // The page's address may carry `args` (the viewer's command line, e.g.
@@ -64,19 +79,46 @@
 
     // ------------------------------------------------------------ screen
     // The canvas holds the emulated frame at its own size (in text mode 3,
-    // 640x400 in DOSBox, 720x400 in DOSBox-X). On screen it is scaled by the largest whole number of device
-    // pixels per emulated pixel that fits the window, without smoothing; the
-    // 4:3 look stretches the height by 6/5, as a CRT shows 400 lines.
+    // 640x400 in DOSBox, 720x400 in DOSBox-X). On screen it fills the room
+    // its stage has, across or down, whichever is less, keeping the
+    // frame's shape (the 4:3 look stretches the height by 6/5, as a CRT
+    // shows 400 lines), drawn without smoothing. Where a whole number of
+    // device pixels per emulated pixel loses less than an eighth of that
+    // room, it takes the whole number, and every pixel is as sharp as the
+    // next.
+    const SharpShare = 7 / 8;
+
+    // The room for the canvas in CSS pixels: the page's width and height
+    // less what stands beside or below it.
+    function room() {
+        const width = document.documentElement.clientWidth;
+        const height = window.innerHeight;
+        const style = getComputedStyle(main);
+        const gap = parseFloat(style.rowGap) || 0;
+        const padding = (parseFloat(style.paddingTop) || 0) + (parseFloat(style.paddingBottom) || 0);
+        const across = (parseFloat(style.paddingLeft) || 0) + (parseFloat(style.paddingRight) || 0);
+        if (style.flexDirection === "row") {
+            return { width: width - across - side.offsetWidth - gap, height: height - padding };
+        }
+        let below = 0;
+        for (const element of [...side.children]) {
+            if (element.offsetParent !== null) {
+                below += element.getBoundingClientRect().height + gap;
+            }
+        }
+        return { width: width - across, height: height - padding - below };
+    }
+
     function fitCanvas() {
         const ratio = window.devicePixelRatio || 1;
-        const crt = crtBox.checked;
-        const heightFactor = crt ? 1.2 : 1;
-        const roomWidth = (document.documentElement.clientWidth - 16) * ratio;
-        const roomHeight = (window.innerHeight - 96) * ratio;
-        const scale = Math.max(1, Math.floor(Math.min(roomWidth / canvas.width,
-            roomHeight / (canvas.height * heightFactor))));
-        canvas.style.width = `${(canvas.width * scale) / ratio}px`;
-        canvas.style.height = `${(canvas.height * scale * heightFactor) / ratio}px`;
+        const heightFactor = crtBox.checked ? 1.2 : 1;
+        const { width, height } = room();
+        const fill = Math.min((width * ratio) / canvas.width, (height * ratio) / (canvas.height * heightFactor));
+        const whole = Math.floor(fill);
+        const scale = whole >= 1 && whole >= fill * SharpShare ? whole : Math.max(fill, 0.25);
+        // Whole device pixels across and down.
+        canvas.style.width = `${Math.floor(canvas.width * scale) / ratio}px`;
+        canvas.style.height = `${Math.floor(canvas.height * scale * heightFactor) / ratio}px`;
     }
 
     // ------------------------------------------------------------ machine
@@ -94,14 +136,27 @@
 
     let pc = null;
 
-    // Starts the viewer from the bundle beside the page.
-    async function start(settings) {
-        // DOSBox is compiled while the bundle loads.
-        const [response] = await Promise.all([fetch("tolv_nfo.jsdos"), EmulatedPc.prepare(settings.engine)]);
+    // The files of a bundle: the settings, fetched once, and the viewer.
+    let settingsFiles = null;
+    async function fetchBytes(url) {
+        const response = await fetch(url);
         if (!response.ok) {
-            throw new Error(`The bundle tolv_nfo.jsdos could not be loaded (HTTP ${response.status}).`);
+            throw new Error(`${url} could not be loaded (HTTP ${response.status}).`);
         }
-        const bundle = new Uint8Array(await response.arrayBuffer());
+        return new Uint8Array(await response.arrayBuffer());
+    }
+
+    async function makeBundle() {
+        if (settingsFiles === null) {
+            settingsFiles = await Promise.all(BundleSettings.map(async ({ path, url }) => ({ path, bytes: await fetchBytes(url) })));
+        }
+        return BundleZip.write([...settingsFiles, { path: BundleProgram, bytes: await fetchBytes(viewerFile) }]);
+    }
+
+    // Starts the viewer from the files beside the page.
+    async function start(settings) {
+        // DOSBox is compiled while the files load.
+        const [bundle] = await Promise.all([makeBundle(), EmulatedPc.prepare(settings.engine)]);
         await pc.start([bundle, { path: "ARGS.BAT", contents: argsBatch(settings.args) }]);
     }
 
@@ -109,7 +164,9 @@
     // fails.
     async function restart(settings) {
         againButton.disabled = true;
-        canvas.focus();
+        if (active) {
+            canvas.focus();
+        }
         pc.announceLoading();
         try {
             await start(settings);
@@ -117,6 +174,26 @@
             showStatus(String(error.message ?? error), "error");
         } finally {
             againButton.disabled = false;
+        }
+    }
+
+    // ------------------------------------------------------------ iframe
+    // A page of its own takes keys, touch and the wheel at once. In an
+    // iframe it takes them only once the viewer has been clicked or
+    // tapped: until then the host page keeps its own scrolling.
+    let framed;
+    try {
+        framed = window.self !== window.top;
+    } catch {
+        framed = true;
+    }
+    let active = !framed;
+
+    function activate() {
+        if (!active) {
+            active = true;
+            canvas.classList.remove("passive");
+            canvas.focus({ preventScroll: true });
         }
     }
 
@@ -129,14 +206,21 @@
         againButton.disabled = true;
         return;
     }
-    if (typeof emulators === "undefined" || typeof EmulatedPc === "undefined") {
-        showStatus("The runtime emulators.js or emulated_pc.js did not load; the page needs them beside index.html.",
-            "error");
+    if (typeof emulators === "undefined" || typeof EmulatedPc === "undefined" || typeof BundleZip === "undefined" ||
+        typeof ScreenGestures === "undefined") {
+        showStatus("The runtime emulators.js or the page's scripts (emulated_pc.js, bundle_zip.js, " +
+            "screen_gestures.js) did not load; the page needs them beside index.html.", "error");
         return;
     }
     // Everything the runtime loads comes from this page's own folder.
     EmulatedPc.useOwnFolder();
     pc = new EmulatedPc.Pc({ canvas, engine: settings.engine, onStatus: showStatus, fit: fitCanvas });
+    ScreenGestures.attach({ pc, canvas, pad, active: () => active, afterPress: () => canvas.focus({ preventScroll: true }) });
+    if (framed) {
+        canvas.classList.add("passive");
+        document.addEventListener("pointerdown", activate, true);
+        window.addEventListener("focus", activate);
+    }
 
     crtBox.checked = settings.crt;
     crtBox.addEventListener("change", () => {
@@ -145,7 +229,13 @@
     });
     againButton.addEventListener("click", () => restart(settings));
     window.addEventListener("resize", fitCanvas);
+    const observer = new ResizeObserver(fitCanvas);
+    for (const element of side.children) {
+        observer.observe(element);
+    }
     fitCanvas();
-    canvas.focus();
+    if (active) {
+        canvas.focus();
+    }
     restart(settings);
 })();

@@ -3,7 +3,7 @@
 #include "host/compiler/compile_run.h"
 #include "host/terminal/command_tail.h"
 #include "host/viewer_file/texts_file.h"
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
 
 namespace {
 

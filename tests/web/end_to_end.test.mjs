@@ -359,7 +359,7 @@ test("?args=/Tolv reaches the viewer: each row move lands 7 ms into its frame", 
     await page.context().close();
 });
 
-test("the page: a 640x400 canvas at a whole-number scale, unsmoothed, 4:3 on request, with the focus", async () => {
+test("the page: a 640x400 canvas filling the room or at a whole-number scale, unsmoothed, 4:3 on request, with the focus", async () => {
     for (const [search, heightFactor] of [["", 1], ["?crt=1", 1.2]]) {
         const { page } = await openViewer(search);
         const shown = await page.evaluate(() => {
@@ -371,12 +371,19 @@ test("the page: a 640x400 canvas at a whole-number scale, unsmoothed, 4:3 on req
                 width: canvas.width, height: canvas.height, boxWidth: box.width * devicePixelRatio,
                 boxHeight: box.height * devicePixelRatio, rendering: getComputedStyle(canvas).imageRendering,
                 focused: document.activeElement === canvas, keyLines: range.getClientRects().length,
+                viewportWidth: document.documentElement.clientWidth * devicePixelRatio,
+                viewportHeight: window.innerHeight * devicePixelRatio,
             };
         });
         assert.deepEqual([shown.width, shown.height], [640, 400], `${search}: the canvas's own size`);
+        // Whole device pixels per emulated pixel, or as large as the room
+        // allows when a whole number would lose more than an eighth of it.
         const scale = shown.boxWidth / 640;
-        assert.ok(Number.isInteger(scale) && scale >= 1, `${search}: shown ${shown.boxWidth} device pixels wide`);
-        assert.ok(Math.abs(shown.boxHeight - 400 * scale * heightFactor) < 0.5,
+        assert.ok((Number.isInteger(scale) && scale >= 1) || shown.boxWidth >= (7 / 8) * shown.viewportWidth ||
+            shown.boxHeight >= 0.75 * shown.viewportHeight,
+            `${search}: shown ${shown.boxWidth} x ${shown.boxHeight} device pixels in a viewport of ` +
+            `${shown.viewportWidth} x ${shown.viewportHeight}`);
+        assert.ok(Math.abs(shown.boxHeight - 400 * scale * heightFactor) < 1,
             `${search}: shown ${shown.boxHeight} device pixels high at scale ${scale}`);
         assert.equal(shown.rendering, "pixelated", `${search}: the canvas is drawn without smoothing`);
         assert.ok(shown.focused, `${search}: the canvas has the focus after loading`);

@@ -1,6 +1,8 @@
 #include "host/compiler/compile_options.h"
 
 #include <set>
+
+#include "host/codepage/code_page.h"
 #include <string_view>
 #include <vector>
 
@@ -17,16 +19,22 @@ const char* const CompileUsage =
     "                   that shows its first view a little sooner)\n"
     "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, bin or xbin\n"
     "                   (otherwise told from its name and content)\n"
-    "  --blink=keep     keep attributes with bit 7 set: they blink on the viewer's screen\n"
+    "  --blink=keep     attributes with bit 7 set blink, as DOS shows them (the default,\n"
+    "                   said in one line, unless the SAUCE record has the iCE flag)\n"
     "  --blink=fold     clear bit 7: those cells get the dark background\n"
     "  --blink=ice      bit 7 a bright background: the viewer switches the VGA to 16\n"
     "                   background colours (the default for a document whose SAUCE record\n"
-    "                   has the iCE flag; otherwise such an attribute is refused)\n"
+    "                   has the iCE flag)\n"
+    "  --codepage=N     the document's code page (437 unless its SAUCE font name says):\n"
+    "                   the viewer loads its font, UTF-8 text is mapped to it\n"
+    "  --encoding=NAME  plain text: utf-8, or cpN to read the bytes as code page N's\n"
+    "                   (otherwise UTF-8 when it is UTF-8 with characters beyond ASCII)\n"
     "  --strict-lf      ANSI art: LF moves one row down, as ANSI.SYS does, in every file\n"
     "                   (otherwise, in a file with no CR at all, LF starts a new line)\n"
     "  --bin=FILE       export a BIN screen dump with a SAUCE record\n"
     "  --png=FILE       export a picture of the whole document, 8x16 pixels a cell\n"
-    "  --font=FILE      8x16 console font (PSF) for the picture\n"
+    "  --font=FILE      8x16 console font (PSF) for the picture, over the code page's\n"
+    "  --png-dots=N     8 or 9 dots a character in the picture (else as the document asks, or 8)\n"
     "  --terminal=FILE  export UTF-8 text with 24-bit colour for a terminal; - for standard output\n"
     "  --quiet          print faults only\n"
     "  --help           print this\n";
@@ -62,6 +70,32 @@ OptionRead ReadViewerOption(std::string_view argument, CompileOptions& options, 
             return OptionRead::Refused;
         }
         options.BlinkNamed = true;
+    } else if (Value(argument, "--codepage=", value)) {
+        const int number = value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos
+                               ? -1
+                               : std::stoi(value);
+        if (FindCodePage(number) == nullptr) {
+            error = "--codepage=" + value + ": the code pages covered are " + CoveredCodePages();
+            return OptionRead::Refused;
+        }
+        options.CodePage = number;
+    } else if (Value(argument, "--encoding=", value)) {
+        if (value == "utf-8" || value == "utf8" || value == "UTF-8") {
+            options.Encoding = TextEncoding::Utf8;
+        } else {
+            const std::string number = value.substr(0, 2) == "cp" ? value.substr(2) : "";
+            const int page = number.empty() || number.size() > 5 ||
+                                     number.find_first_not_of("0123456789") != std::string::npos
+                                 ? -1
+                                 : std::stoi(number);
+            if (FindCodePage(page) == nullptr) {
+                error = "--encoding=" + value + ": expected utf-8, or cp and a code page covered: " +
+                        CoveredCodePages();
+                return OptionRead::Refused;
+            }
+            options.Encoding = TextEncoding::CodePageBytes;
+            options.EncodingCodePage = page;
+        }
     } else if (Value(argument, "--texts=", options.Texts)) {
         if (options.Texts.empty()) {
             error = "--texts=: expected a file name after =";
@@ -93,6 +127,11 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
                                                                        : ": expected a file name after =");
                 return false;
             }
+        } else if (argument == "--png-dots=8" || argument == "--png-dots=9") {
+            options.PngSpacing = argument.back() == '8' ? LetterSpacing::EightDots : LetterSpacing::NineDots;
+        } else if (argument.substr(0, 11) == "--png-dots=") {
+            error = std::string(argument) + ": expected --png-dots=8 or --png-dots=9";
+            return false;
         } else if (argument == "--unpacked") {
             options.PlainDocument = true;
         } else if (argument == "--strict-lf") {

@@ -258,6 +258,7 @@ void LiveSession::Leave(bool normalEnd) {
 
 LiveOutcome LiveSession::Run(const std::string& commandTail, CarriedData carried) {
     Pc.SetCommandTail(commandTail);
+    Painter.SetCodePage(carried.CodePage);
     Pc.LoadCarried(std::move(carried.Block), std::move(carried.Document));
     Pc.RecordTrace(false);
     Pc.SetPacer([this](int64_t targetNs) { Pace(targetNs); });

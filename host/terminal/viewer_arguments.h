@@ -1,6 +1,6 @@
 // The terminal viewer's command line:
 //
-//   tolv_nfo [--texts=FILE] [--format=NAME] [--blink=keep|fold|ice] [DOCUMENT] [ARGUMENTS]
+//   tolv_nfo [--texts=FILE] [--format=NAME] [--blink=keep|fold|ice] [--codepage=N] [--encoding=NAME] [DOCUMENT] [ARGUMENTS]
 //
 // The options are nfo_compile's, for the viewer it makes of DOCUMENT (any
 // format the compiler reads); without DOCUMENT the viewer carries the

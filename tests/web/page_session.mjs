@@ -20,8 +20,11 @@ window.addEventListener("frame", (event) => {
 }, true);
 `;
 
-export async function openPage(context, url) {
+// Opens `url` in a new page of `context` with the probe; `prepare(page)`,
+// if given, runs before the page is loaded.
+export async function openPage(context, url, prepare = async () => {}) {
     const page = await context.newPage();
+    await prepare(page);
     await page.addInitScript({ content: ProbeScript });
     const responses = [];
     page.on("response", (response) => responses.push(response));

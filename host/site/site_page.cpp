@@ -1,6 +1,6 @@
 #include "host/site/site_page.h"
 
-#include "host/compiler/cp437_text.h"
+#include "host/cp437/cp437_text.h"
 
 namespace {
 

@@ -135,9 +135,11 @@
     }
 
     let pc = null;
+    let bundle = null;  // the bundle's bytes, fetched once
+    let presses = 0;    // starts asked for; only the last one goes on
 
-    // The files of a bundle: the settings, fetched once, and the viewer.
-    let settingsFiles = null;
+    // The bundle: the settings and the viewer file beside the page, fetched
+    // once, with DOSBox compiled while they load.
     async function fetchBytes(url) {
         const response = await fetch(url);
         if (!response.ok) {
@@ -146,34 +148,40 @@
         return new Uint8Array(await response.arrayBuffer());
     }
 
-    async function makeBundle() {
-        if (settingsFiles === null) {
-            settingsFiles = await Promise.all(BundleSettings.map(async ({ path, url }) => ({ path, bytes: await fetchBytes(url) })));
+    async function loadBundle(settings) {
+        if (bundle === null) {
+            bundle = (async () => {
+                const [files] = await Promise.all([
+                    Promise.all([...BundleSettings.map(async ({ path, url }) => ({ path, bytes: await fetchBytes(url) })),
+                        fetchBytes(viewerFile).then((bytes) => ({ path: BundleProgram, bytes }))]),
+                    EmulatedPc.prepare(settings.engine)]);
+                return BundleZip.write(files);
+            })();
+            bundle.catch(() => { bundle = null; });
         }
-        return BundleZip.write([...settingsFiles, { path: BundleProgram, bytes: await fetchBytes(viewerFile) }]);
+        return bundle;
     }
 
-    // Starts the viewer from the files beside the page.
-    async function start(settings) {
-        // DOSBox is compiled while the files load.
-        const [bundle] = await Promise.all([makeBundle(), EmulatedPc.prepare(settings.engine)]);
-        await pc.start([bundle, { path: "ARGS.BAT", contents: argsBatch(settings.args) }]);
-    }
-
-    // Starts the viewer anew (at load and on "Start again"); shows what
-    // fails.
+    // Starts the viewer anew (at load and on "Start again"), ending the
+    // machine before it in whatever state it is; a press that comes while
+    // the bundle still loads replaces the one before it. Shows what fails.
     async function restart(settings) {
-        againButton.disabled = true;
+        const press = ++presses;
         if (active) {
             canvas.focus();
         }
         pc.announceLoading();
         try {
-            await start(settings);
+            const bytes = await loadBundle(settings);
+            if (press === presses) {
+                // The runtime takes the bytes it is given (they are moved to
+                // its worker): each machine gets a copy.
+                await pc.start([bytes.slice(), { path: "ARGS.BAT", contents: argsBatch(settings.args) }]);
+            }
         } catch (error) {
-            showStatus(String(error.message ?? error), "error");
-        } finally {
-            againButton.disabled = false;
+            if (press === presses) {
+                showStatus(String(error.message ?? error), "error");
+            }
         }
     }
 

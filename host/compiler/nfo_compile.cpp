@@ -5,11 +5,25 @@
 // document as BIN, PNG or terminal text. See compile_options.h for the command line.
 //
 // A fault is reported as "FILE:LINE:COLUMN: fault" or "FILE: byte N: fault"
-// and nothing is written.
+// and nothing is written. Standard output that cannot take all it is
+// given is a fault as well.
 #include <cstdio>
 
 #include "host/compiler/compile_options.h"
 #include "host/compiler/compile_run.h"
+#include "host/compiler/standard_output.h"
+
+namespace {
+
+// Writes `bytes` and closes standard output; false once it has said why not.
+bool Finish(const std::string& bytes) {
+    std::string error;
+    if (WriteStandardOutput(bytes, error) && CloseStandardOutput(error)) return true;
+    std::fprintf(stderr, "nfo_compile: %s\n", error.c_str());
+    return false;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     CompileOptions options;
@@ -19,13 +33,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.Help) {
-        std::fputs(CompileUsage, stdout);
-        return 0;
+        return Finish(CompileUsage) ? 0 : 1;
     }
     const CompileResult result = RunCompiler(options);
     // With the terminal text on standard output, the report goes beside the faults.
-    std::fputs(result.Report.c_str(), result.TerminalText.empty() && options.TerminalExport != "-" ? stdout : stderr);
+    const bool reportBesideFaults = !result.TerminalText.empty() || options.TerminalExport == "-";
+    if (reportBesideFaults) std::fputs(result.Report.c_str(), stderr);
     std::fputs(result.Faults.c_str(), stderr);
-    std::fwrite(result.TerminalText.data(), 1, result.TerminalText.size(), stdout);
+    if (!Finish(reportBesideFaults ? result.TerminalText : result.Report)) return 1;
     return result.Status;
 }

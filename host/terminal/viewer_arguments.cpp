@@ -46,11 +46,7 @@ bool MakeViewerData(const ViewerArguments& viewer, CarriedData& carried, std::st
     }
     ViewerTexts texts = ProjectTexts();
     if (!viewer.Options.Texts.empty()) {
-        std::string bytes;
-        if (!ReadWholeFile(viewer.Options.Texts, bytes, error) ||
-            !ReadTextsFile(viewer.Options.Texts, bytes, texts, error)) {
-            return false;
-        }
+        if (!ReadTextsFromFile(viewer.Options.Texts, texts, error)) return false;
     }
     const bool bright = viewer.Options.Blink == BlinkBit::Ice || (!viewer.Options.BlinkNamed && DocumentImageBrightBackgrounds);
     return MakeCarriedData(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes), texts, bright,

@@ -10,22 +10,7 @@
 
 namespace {
 
-// A cell that a case expects, rows and columns from 0.
-struct Probe {
-    int Row;
-    int Column;
-    char Character;
-    uint8_t Attribute;
-};
-
-struct AnsiCase {
-    const char* Name;
-    std::string Input;
-    int Rows;
-    std::vector<Probe> Cells;
-};
-
-std::ostream& operator<<(std::ostream& out, const AnsiCase& c) { return out << c.Name; }
+using AnsiCase = DrawingCase;
 
 class AnsiSequences : public testing::TestWithParam<AnsiCase> {};
 
@@ -36,13 +21,7 @@ TEST_P(AnsiSequences, DrawTheCellsThatAnsiSysDraws) {
     ImportFault fault;
     ASSERT_TRUE(ReadAnsiArt(c.Input, cells, notes, fault)) << fault.What;
     EXPECT_EQ(cells.Width(), 80);
-    EXPECT_EQ(cells.Rows(), c.Rows);
-    for (const Probe& p : c.Cells) {
-        const Cell got = cells.At(p.Row, p.Column);
-        EXPECT_EQ(got.Character, static_cast<uint8_t>(p.Character))
-            << "row " << p.Row << " column " << p.Column;
-        EXPECT_EQ(got.Attribute, p.Attribute) << "row " << p.Row << " column " << p.Column;
-    }
+    ExpectDrawing(cells, c);
 }
 
 const std::string Esc = "\x1B[";
@@ -119,11 +98,7 @@ TEST_P(AnsiFiles, DrawOnlyTheArt) {
     ImportedDocument document;
     ImportFault fault;
     ASSERT_TRUE(ImportDocument(c.Input, DocumentFormat::Ansi, document, fault)) << fault.What;
-    EXPECT_EQ(document.Cells.Rows(), c.Rows);
-    for (const Probe& p : c.Cells) {
-        EXPECT_EQ(document.Cells.At(p.Row, p.Column), (Cell{static_cast<uint8_t>(p.Character), p.Attribute}))
-            << "row " << p.Row << " column " << p.Column;
-    }
+    ExpectDrawing(document.Cells, c);
 }
 
 SauceRecord Commented(std::vector<std::string> comments) {

@@ -34,7 +34,7 @@ TEST(BinExport, ReadBackGivesTheSame20640Bytes) {
 
     ImportedDocument document;
     ImportFault fault;
-    ASSERT_TRUE(ImportDocument(bin, DetectFormat("export.bin", bin), document, fault)) << fault.What;
+    ASSERT_TRUE(ImportDocument(bin, DetectFormat("export.bin", bin).Format, document, fault)) << fault.What;
     std::vector<uint8_t> again;
     std::vector<std::string> notes;
     std::string imageFault;

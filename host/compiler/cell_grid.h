@@ -66,3 +66,21 @@ private:
     int Width_;
     std::vector<Cell> Cells_;
 };
+
+// Fills a grid's cells in reading order, row after row, up to `total`.
+class CellFiller {
+public:
+    CellFiller(CellGrid& cells, size_t total) : Cells_(cells), Total_(total) {}
+    size_t Written() const { return Written_; }
+    size_t Left() const { return Total_ - Written_; }
+    void Put(Cell cell) {
+        const auto width = static_cast<size_t>(Cells_.Width());
+        Cells_.Set(static_cast<int>(Written_ / width), static_cast<int>(Written_ % width), cell);
+        ++Written_;
+    }
+
+private:
+    CellGrid& Cells_;
+    size_t Total_;
+    size_t Written_ = 0;
+};

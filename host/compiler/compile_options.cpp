@@ -8,8 +8,9 @@
 
 const char* const CompileUsage =
     "usage: nfo_compile [OPTIONS] DOCUMENT [IMAGE.cpp [IMAGE.bin]]\n"
-    "Reads DOCUMENT (document source, plain text, ANSI art, BIN or XBin) and writes the\n"
-    "viewer's image of it; without IMAGE.cpp or an export it checks the document.\n"
+    "Reads DOCUMENT (document source, plain text, ANSI art, PCBoard, Avatar, BIN, XBin,\n"
+    "iCE Draw, ArtWorx or TundraDraw) and writes the viewer's image of it; without\n"
+    "IMAGE.cpp or an export it checks the document.\n"
     "  --exe=FILE       write a DOS viewer for DOCUMENT (needs nothing but this tool)\n"
     "  --site=DIR       write a web site into folder DIR: a page that runs the viewer\n"
     "                   in DOSBox in the browser, and the viewer file to download\n"
@@ -17,19 +18,22 @@ const char* const CompileUsage =
     "  --texts=FILE     the viewer's bar title and closing lines, from a UTF-8 texts file\n"
     "  --unpacked       --exe and --site store the document as it is, not packed (a larger file\n"
     "                   that shows its first view a little sooner)\n"
-    "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, bin or xbin\n"
-    "                   (otherwise told from its name and content)\n"
+    "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, pcboard, avatar, bin,\n"
+    "                   xbin, icedraw, artworx or tundra (otherwise told from its\n"
+    "                   content, its SAUCE record and its name; --format=text reads\n"
+    "                   any bytes as plain text)\n"
     "  --blink=keep     attributes with bit 7 set blink, as DOS shows them (the default,\n"
-    "                   said in one line, unless the SAUCE record has the iCE flag)\n"
+    "                   said in one line, unless the document has iCE colours: a SAUCE\n"
+    "                   iCE flag, iCE Draw, ArtWorx, TundraDraw's bright backgrounds)\n"
     "  --blink=fold     clear bit 7: those cells get the dark background\n"
     "  --blink=ice      bit 7 a bright background: the viewer switches the VGA to 16\n"
-    "                   background colours (the default for a document whose SAUCE record\n"
-    "                   has the iCE flag)\n"
+    "                   background colours (the default for a document of iCE colours)\n"
     "  --codepage=N     the document's code page (437 unless its SAUCE font name says):\n"
     "                   the viewer loads its font, UTF-8 text is mapped to it\n"
     "  --encoding=NAME  plain text: utf-8, or cpN to read the bytes as code page N's\n"
     "                   (otherwise UTF-8 when it is UTF-8 with characters beyond ASCII)\n"
-    "  --strict-lf      ANSI art: LF moves one row down, as ANSI.SYS does, in every file\n"
+    "  --strict-lf      ANSI, PCBoard and Avatar art: LF moves one row down, as ANSI.SYS\n"
+    "                   does, in every file\n"
     "                   (otherwise, in a file with no CR at all, LF starts a new line)\n"
     "  --bin=FILE       export a BIN screen dump with a SAUCE record\n"
     "  --png=FILE       export a picture of the whole document, 8x16 pixels a cell\n"
@@ -54,7 +58,7 @@ OptionRead ReadViewerOption(std::string_view argument, CompileOptions& options, 
     if (Value(argument, "--format=", value)) {
         DocumentFormat format;
         if (!FormatFromName(value, format)) {
-            error = "--format=" + value + ": the formats are source, text, ansi, bin and xbin";
+            error = "--format=" + value + ": the formats are " + FormatNameList();
             return OptionRead::Refused;
         }
         options.Format = format;

@@ -126,7 +126,15 @@ CompileResult RunCompiler(const CompileOptions& options) {
     }
     if (!ReadWholeFile(path, bytes, error)) return fail(error);
     if (bytes.empty()) return fail(path + ": the file is empty: there is nothing to show");
-    const DocumentFormat format = options.Format ? *options.Format : DetectFormat(path, bytes);
+    DocumentFormat format;
+    if (options.Format) {
+        format = *options.Format;
+    } else {
+        const FormatChoice choice = DetectFormat(path, bytes);
+        if (choice.Refused) return fail(DescribeFault(path, *choice.Refused));
+        format = choice.Format;
+        if (!choice.Note.empty()) note(choice.Note);
+    }
     ImportedDocument document;
     ImportFault importFault;
     ImportChoices choices;

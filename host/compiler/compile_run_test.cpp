@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "host/compiler/art_fixtures.h"
 #include "host/compiler/compiler_test_support.h"
 #include "host/compiler/document_source.h"
 #include "host/picture/png_file.h"
@@ -235,7 +236,22 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFaultCase{"SourceRowTooWide", "doc.txt", "{07}" + std::string(81, 'w') + "\n", {},
                       ":1:85: row wider than 80 cells"},
         ToolFaultCase{"SourceFault", "doc.txt", "{0F}ok\n{0F}\xE2\x82\xAC\n", {}, ":2:5: character U+20AC has no code page 437 form"},
-        ToolFaultCase{"ForcedFormat", "doc.txt", "{0F}ok\n", {"--format=xbin"}, ": byte 0: expected an XBin file"}),
+        ToolFaultCase{"ForcedFormat", "doc.txt", "{0F}ok\n", {"--format=xbin"}, ": byte 0: expected an XBin file"},
+        ToolFaultCase{"ArchiveByItsContent", "art.ans", std::string("PK\x03\x04\x14\0\0\0", 8) + "art.ans", {},
+                      ": byte 0: the file is a ZIP archive, a format this tool does not read"},
+        ToolFaultCase{"ExecutableBySauceType", "art.ans", WithSauce("\x1B[0mx", [] {
+                          SauceRecord record = AnsiSauce(0);
+                          record.DataType = 8;
+                          return record;
+                      }()), {}, ": byte 6: the SAUCE record gives DataType 8, FileType 1, an executable"},
+        ToolFaultCase{"BinaryJunkAsText", "junk.nfo", std::string("ab\0\0cd", 6), {},
+                      ": byte 2: byte 00h (NUL), which no text holds: this is not a text document"},
+        ToolFaultCase{"IceDrawCutRun", "art.idf", art_fixtures::IceDraw(80, 1, std::string("\x01\0\x50", 3)), {},
+                      ": byte 12: a run is cut off by the font at byte 15"},
+        ToolFaultCase{"TundraCutColour", "art.tnd", "\x18TUNDRA24\x02x\0\xFF", {},
+                      ": byte 9: the colour block is cut off"},
+        ToolFaultCase{"IceDrawOwnFont", "art.idf", art_fixtures::IceDraw(2, 1, "a\x1F" "b\x1F"), {},
+                      ": the document asks for its own font, which a viewer file does not carry yet"}),
     [](const testing::TestParamInfo<ToolFaultCase>& info) { return info.param.Name; });
 
 // --exe writes a viewer for one row to one segment, each carried at its own
@@ -261,6 +277,72 @@ TEST(CompileRun, ExeOfAnyLengthUpToASegment) {
     EXPECT_EQ(result.Faults, art + ": the document has 410 rows; the viewer carries at most 409 (65440 bytes, what "
                                    "one 64 KiB segment holds)\n");
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"art.nfo"});
+}
+
+TEST(CompileRun, ReadsTheArtScenesOtherFormatsSayingWhat) {
+    using namespace art_fixtures;
+    struct Case {
+        const char* FileName;
+        std::string Contents;
+        std::vector<std::string> Options;
+        std::string Report;  // its lines, after "PATH: " each
+        std::string Start;   // the BIN export's first cells
+    };
+    SauceRecord ansi = AnsiSauce(80);
+    ansi.Title = "";
+    ansi.Author = "";
+    ansi.Group = "";
+    const Case cases[] = {
+        {"art.pcb", "@X1Fhi@X07\r\nthere", {}, "PCBoard art, 80 x 2 cells\n", "h\x1F" "i\x1F"},
+        {"art.avt", "\x16\x01\x4E" "a\x19-\x03", {}, "Avatar art, 80 x 1 cells\n", "a\x4E-\x4E-\x4E-\x4E"},
+        {"art.nfo", "@X0Ehello@X07 @X0Cthere", {}, "PCBoard art, 80 x 1 cells\n", "h\x0E"},
+        {"art.tnd", TundraHeader() + TundraBoth('t', 0xFFFF55, 0x0000AA), {},
+         "TundraDraw, 80 x 1 cells\nTundraDraw colours: the document uses 3 colours, all of them in its palette; the "
+         "largest colour error is 0.0 (of 441.7, in 8-bit red, green and blue)\n",
+         "t\x1E \x07"},
+        {"junk.nfo", std::string("ab\0\0cd", 6), {"--format=text"}, "plain text, 80 x 1 cells\n", "a\x07" "b\x07"},
+        {"art.ans", WithSauce(TundraHeader() + TundraForeground('x', 0xAA0000), ansi), {},
+         "the SAUCE record gives DataType 1, FileType 1 (ANSI art), but the file is laid out as TundraDraw: read as "
+         "TundraDraw\nTundraDraw, 80 x 1 cells\n",
+         "x\x04"},
+    };
+    for (const Case& c : cases) {
+        TestDirectory dir;
+        const std::string path = dir.Write(c.FileName, c.Contents);
+        std::vector<std::string> arguments = c.Options;
+        arguments.insert(arguments.end(), {"--bin=" + dir.File("out.bin"), path});
+        const CompileResult result = RunTool(arguments);
+        ASSERT_EQ(result.Status, 0) << c.FileName << ": " << result.Faults;
+        std::string report;
+        size_t start = 0;
+        for (size_t end = c.Report.find('\n'); end != std::string::npos; end = c.Report.find('\n', start)) {
+            report += path + ": " + c.Report.substr(start, end + 1 - start);
+            start = end + 1;
+        }
+        EXPECT_EQ(result.Report.substr(0, report.size()), report) << c.FileName;
+        EXPECT_EQ(ReadFileBytes(dir.File("out.bin")).substr(0, c.Start.size()), c.Start) << c.FileName;
+    }
+}
+
+// An iCE Draw file's own font and palette reach its picture: the first
+// cell, 'a' in 1Fh, drawn with the file's glyph for 'a' (61h on its first
+// scan line: dots 1, 2 and 7) in its own blue behind its white.
+TEST(CompileRun, ThePictureOfAnIceDrawFileHasItsFontAndPalette) {
+    using namespace art_fixtures;
+    TestDirectory dir;
+    std::string colours = VgaColours();
+    colours.replace(3, 3, std::string("\x10\x20\x30", 3));
+    const std::string path = dir.Write("art.idf", IceDraw(80, 1, CellBytes({{'a', 0x1F}}), colours));
+    const CompileResult result = RunTool({"--png=" + dir.File("art.png"), path});
+    ASSERT_EQ(result.Status, 0) << result.Faults;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+    std::string error;
+    ASSERT_TRUE(ReadPng(dir.File("art.png"), width, height, rgb, error)) << error;
+    ASSERT_EQ(width, 640);
+    auto pixel = [&](int x) { return std::vector<uint8_t>(rgb.begin() + x * 3, rgb.begin() + x * 3 + 3); };
+    const std::vector<uint8_t> blue{0x41, 0x82, 0xC3}, white{0xFF, 0xFF, 0xFF};
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(pixel(x), (x == 1 || x == 2 || x == 7) ? white : blue) << "dot " << x;
 }
 
 // In every format, the document source too, and for the viewer file as

@@ -9,13 +9,6 @@ namespace {
 
 constexpr uint8_t StartAttribute = 0x07;
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
 std::string Hex(unsigned value, int digits) {
     char text[16];
     std::snprintf(text, sizeof text, "%0*Xh", digits, value);
@@ -102,6 +95,13 @@ bool ParseSource(std::string_view source, std::vector<uint8_t>& cells, SourceFau
 }
 
 }  // namespace
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
 
 bool ReadDocumentSource(std::string_view source, CellGrid& cells, SourceFault& fault) {
     cells = CellGrid(DocumentColumns);

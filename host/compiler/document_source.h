@@ -29,6 +29,10 @@ struct SourceFault {
     std::string What;
 };
 
+// The value of a hexadecimal digit, either case, or -1: the digits of
+// {BF} codes, and of the colour codes of the formats that spell theirs so.
+int HexDigit(char c);
+
 // Reads `source` into cells, a row of 80 cells for each line. Background
 // digits 8 to F set bit 7 of the attribute; whether that blinks is for the
 // caller to judge. On a fault returns false, leaves `cells` empty and

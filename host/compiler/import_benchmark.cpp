@@ -68,7 +68,7 @@ void InProcess(benchmark::State& state, const std::string& path, const std::stri
         ImportFault fault;
         CellGrid cells;
         std::string note;
-        if (!ImportDocument(file, DetectFormat(path, file), document, fault) ||
+        if (!ImportDocument(file, DetectFormat(path, file).Format, document, fault) ||
             !FitScreenWidth(document.Cells, cells, note, error) ||
             !WritePalettePng(png, ScreenWidth, cells.Rows() * GlyphHeight, RenderDocument(cells, font), VgaPalette,
                              error)) {

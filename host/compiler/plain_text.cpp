@@ -78,3 +78,24 @@ bool ReadPlainText(std::string_view text, CellGrid& cells, std::vector<std::stri
     }
     return true;
 }
+
+bool LooksLikeText(std::string_view text, ImportFault& fault) {
+    size_t run = 0;
+    for (size_t at = 0; at < text.size() && text[at] != '\x1A'; ++at) {
+        const auto code = static_cast<uint8_t>(text[at]);
+        if (code == 0x00) {
+            fault = ImportFault::AtByte(at, "byte 00h (NUL), which no text holds: this is not a text document; "
+                                            "--format=text reads it as plain text all the same");
+            return false;
+        }
+        const bool control = code < 0x20 && code != '\t' && code != '\n' && code != '\r' && code != 0x0C && code != 0x1B;
+        run = control ? run + 1 : 0;
+        if (run == TextControlRun) {
+            fault = ImportFault::AtByte(at + 1 - run, "a run of " + std::to_string(run) +
+                                                          " control codes, which no text holds: this is not a text "
+                                                          "document; --format=text reads it as plain text all the same");
+            return false;
+        }
+    }
+    return true;
+}

@@ -22,3 +22,11 @@
 // False only for text that would need more than MaxDocumentCells cells.
 // `notes` receives a line when lines were wrapped.
 bool ReadPlainText(std::string_view text, CellGrid& cells, std::vector<std::string>& notes, ImportFault& fault);
+
+// Whether `text`, up to its first end-of-file byte, could be text: false,
+// with `fault` at the byte, for a NUL or a run of TextControlRun control
+// codes other than tab, line ends, form feed and escape, which no text
+// holds (art draws with a few of the PC's control-code symbols, not runs of
+// them).
+constexpr size_t TextControlRun = 6;
+bool LooksLikeText(std::string_view text, ImportFault& fault);

@@ -55,7 +55,10 @@ void Put16(std::string& record, size_t at, uint16_t value) {
 int SauceRecord::Width() const {
     switch (static_cast<SauceDataType>(DataType)) {
         case SauceDataType::Character:
-            return FileType <= SauceAnsimationFile ? TInfo[0] : 0;
+            return FileType <= SauceAnsimationFile || FileType == SaucePcboardFile || FileType == SauceAvatarFile ||
+                           FileType == SauceTundraDrawFile
+                       ? TInfo[0]
+                       : 0;
         case SauceDataType::BinaryText:
             return FileType * 2;
         case SauceDataType::XBin:

@@ -23,6 +23,10 @@ enum class SauceDataType : uint8_t { None = 0, Character = 1, BinaryText = 5, XB
 constexpr uint8_t SauceAsciiFile = 0;
 constexpr uint8_t SauceAnsiFile = 1;
 constexpr uint8_t SauceAnsimationFile = 2;
+constexpr uint8_t SaucePcboardFile = 4;
+constexpr uint8_t SauceAvatarFile = 5;
+constexpr uint8_t SauceSourceFile = 7;
+constexpr uint8_t SauceTundraDrawFile = 8;
 
 // Flag bit 0: the blink bit of an attribute selects a bright background.
 constexpr uint8_t SauceIceColours = 0x01;
@@ -41,7 +45,9 @@ struct SauceRecord {
     std::string FontName;  // up to 22
     std::vector<std::string> Comments;  // each up to 64 characters
 
-    // The width in cells that the record gives, or 0 when it gives none.
+    // The width in cells that the record gives, or 0 when it gives none:
+    // TInfo1 of character art (ASCII, ANSi, ANSiMation, PCBoard, Avatar,
+    // TundraDraw) and XBin, twice the FileType of BinaryText.
     int Width() const;
     // Whether the record asks for bright backgrounds instead of blink.
     bool IceColours() const;

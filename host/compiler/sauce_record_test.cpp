@@ -44,6 +44,16 @@ TEST(SauceRecord, ReadsTheCommentBlockBeforeTheRecord) {
     EXPECT_FALSE(split.Sauce->IceColours());
 }
 
+TEST(SauceRecord, GivesTheWidthOfTheCharacterArtThatHasOne) {
+    for (const uint8_t type : {SauceAsciiFile, SauceAnsiFile, SaucePcboardFile, SauceAvatarFile, SauceTundraDrawFile,
+                               uint8_t{3}, SauceSourceFile}) {
+        SauceRecord typed = AnsiSauce(132);
+        typed.FileType = type;
+        const bool hasWidth = type != 3 && type != SauceSourceFile;  // RIPscrip's is in pixels; source has none
+        EXPECT_EQ(typed.Width(), hasWidth ? 132 : 0) << "FileType " << int{type};
+    }
+}
+
 TEST(SauceRecord, KeepsAnEndOfFileByteThatTheRecordCountsAsData) {
     // A BIN whose last attribute is 1Ah, saved without an end-of-file byte.
     SauceRecord record;

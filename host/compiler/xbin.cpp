@@ -1,5 +1,7 @@
 #include "host/compiler/xbin.h"
 
+#include "host/compiler/art_look.h"
+
 namespace {
 
 constexpr std::string_view Id = "XBIN\x1A";
@@ -22,25 +24,6 @@ constexpr uint8_t RunPairs = 0, RunCharacter = 1, RunAttribute = 2;
 
 uint8_t Byte(std::string_view bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
 
-// Fills the cells in order, row after row.
-class CellWriter {
-public:
-    CellWriter(CellGrid& cells, size_t total) : Cells_(cells), Total_(total) {}
-    size_t Written() const { return Written_; }
-    size_t Left() const { return Total_ - Written_; }
-    void Put(uint8_t character, uint8_t attribute) {
-        const auto width = static_cast<size_t>(Cells_.Width());
-        Cells_.Set(static_cast<int>(Written_ / width), static_cast<int>(Written_ % width),
-                   Cell{character, attribute});
-        ++Written_;
-    }
-
-private:
-    CellGrid& Cells_;
-    size_t Total_;
-    size_t Written_ = 0;
-};
-
 // Reads the palette at byte `at`, moving `at` past it.
 bool ReadPalette(std::string_view body, size_t& at, DocumentPalette& palette, ImportFault& fault) {
     if (body.size() - at < PaletteBytes) {
@@ -50,20 +33,8 @@ bool ReadPalette(std::string_view body, size_t& at, DocumentPalette& palette, Im
                                                      std::to_string(body.size() - at));
         return false;
     }
-    static const char* const Components[] = {"red", "green", "blue"};
-    for (size_t colour = 0; colour < palette.size(); ++colour) {
-        uint8_t* components[] = {&palette[colour].Red, &palette[colour].Green, &palette[colour].Blue};
-        for (size_t component = 0; component < 3; ++component, ++at) {
-            const uint8_t value = Byte(body, at);
-            if (value > DacMaximum) {
-                fault = ImportFault::AtByte(at, "palette colour " + std::to_string(colour) + " has " +
-                                                    Components[component] + " " + std::to_string(value) +
-                                                    ", above the VGA's highest, 63");
-                return false;
-            }
-            *components[component] = value;
-        }
-    }
+    if (!ReadDacPalette(body, at, FirstSixteenEntries, palette, fault)) return false;
+    at += PaletteBytes;
     return true;
 }
 
@@ -95,7 +66,7 @@ bool ReadFont(std::string_view body, size_t& at, int height, int glyphs, Documen
     return true;
 }
 
-bool ReadCompressed(std::string_view body, size_t at, CellWriter& out, ImportFault& fault) {
+bool ReadCompressed(std::string_view body, size_t at, CellFiller& out, ImportFault& fault) {
     auto need = [&](size_t bytes, const char* what) {
         if (at + bytes <= body.size()) return true;
         fault = ImportFault::AtByte(body.size(),
@@ -118,18 +89,18 @@ bool ReadCompressed(std::string_view body, size_t at, CellWriter& out, ImportFau
         }
         if (kind == RunPairs) {
             if (!need(length * 2, "the run's character and attribute pairs")) return false;
-            for (size_t i = 0; i < length; ++i, at += 2) out.Put(Byte(body, at), Byte(body, at + 1));
+            for (size_t i = 0; i < length; ++i, at += 2) out.Put(Cell{Byte(body, at), Byte(body, at + 1)});
         } else if (kind == RunCharacter) {
             if (!need(1 + length, "the run's character and attributes")) return false;
             const uint8_t character = Byte(body, at++);
-            for (size_t i = 0; i < length; ++i) out.Put(character, Byte(body, at++));
+            for (size_t i = 0; i < length; ++i) out.Put(Cell{character, Byte(body, at++)});
         } else if (kind == RunAttribute) {
             if (!need(1 + length, "the run's attribute and characters")) return false;
             const uint8_t attribute = Byte(body, at++);
-            for (size_t i = 0; i < length; ++i) out.Put(Byte(body, at++), attribute);
+            for (size_t i = 0; i < length; ++i) out.Put(Cell{Byte(body, at++), attribute});
         } else {  // one pair, repeated
             if (!need(2, "the run's character and attribute")) return false;
-            for (size_t i = 0; i < length; ++i) out.Put(Byte(body, at), Byte(body, at + 1));
+            for (size_t i = 0; i < length; ++i) out.Put(Cell{Byte(body, at), Byte(body, at + 1)});
             at += 2;
         }
     }
@@ -191,7 +162,7 @@ bool ReadXBin(std::string_view body, XBinDocument& document, ImportFault& fault)
     }
     document.IceColours = (flags & NonBlink) != 0;
     document.Cells = CellGrid(static_cast<int>(width));
-    CellWriter out(document.Cells, total);
+    CellFiller out(document.Cells, total);
     if ((flags & Compressed) != 0) {
         if (!ReadCompressed(body, at, out, fault)) {
             document = XBinDocument{};
@@ -210,6 +181,6 @@ bool ReadXBin(std::string_view body, XBinDocument& document, ImportFault& fault)
         return false;
     }
     document.Cells.GrowTo(static_cast<int>(height));
-    for (; out.Left() > 0; at += 2) out.Put(Byte(body, at), Byte(body, at + 1));
+    for (; out.Left() > 0; at += 2) out.Put(Cell{Byte(body, at), Byte(body, at + 1)});
     return true;
 }

@@ -1,5 +1,5 @@
-// libFuzzer target for the importers: every input is read as each format
-// (ANSI art with LF read both ways), and what reads is carried on through
+// libFuzzer target for the importers: every input is told a format and read
+// as each format (ANSI art with LF read both ways), and what reads is carried on through
 // the viewer's image and the exports, with the BIN export read back, which
 // must give the same cells.
 #include <stddef.h>
@@ -64,12 +64,15 @@ void CarryOn(const ImportedDocument& document) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view file(reinterpret_cast<const char*>(data), size);
-    DetectFormat("input", file);
+    const FormatChoice choice = DetectFormat("input", file);
+    Check(!choice.Refused || !choice.Refused->What.empty());
     ImportChoices strict;
     strict.StrictLineFeeds = true;
     const std::pair<DocumentFormat, ImportChoices> readings[] = {
-        {DocumentFormat::Source, {}}, {DocumentFormat::PlainText, {}}, {DocumentFormat::Ansi, {}},
-        {DocumentFormat::Ansi, strict}, {DocumentFormat::Binary, {}},   {DocumentFormat::XBin, {}}};
+        {DocumentFormat::Source, {}},    {DocumentFormat::PlainText, {}}, {DocumentFormat::Ansi, {}},
+        {DocumentFormat::Ansi, strict},  {DocumentFormat::Binary, {}},    {DocumentFormat::XBin, {}},
+        {DocumentFormat::Pcboard, {}},   {DocumentFormat::Avatar, {}},    {DocumentFormat::IceDraw, {}},
+        {DocumentFormat::ArtWorx, {}},   {DocumentFormat::TundraDraw, {}}};
     for (const auto& [format, choices] : readings) {
         ImportedDocument document;
         ImportFault fault;

@@ -70,6 +70,39 @@ function xbin(rows) {
     return Buffer.concat([header, cells(rows, "xbin")]);
 }
 
+// PCBoard art: each row in its own @X colours, then CR LF.
+function pcboard(rows) {
+    let text = "";
+    for (let row = 1; row <= rows; ++row) {
+        const line = rowText("pcb", row);
+        const colours = ((row % 7) + 1).toString(16).toUpperCase() + ((row * 5) % 15 + 1).toString(16).toUpperCase();
+        text += `@X${colours}${line.slice(0, 50)}@X07${line.slice(50, 79)}${CrLf}`;
+    }
+    return Buffer.from(text, "latin1");
+}
+
+// The VGA's 16 colours in 24 bits.
+const Vga = [0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+    0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff];
+
+// TundraDraw: 18h "TUNDRA24", then every cell as 06h, its character and
+// its foreground and background colours (4 bytes each), 80 a row.
+function tundraDraw(rows) {
+    const parts = [Buffer.from("\x18TUNDRA24", "latin1")];
+    for (let row = 1; row <= rows; ++row) {
+        const text = rowText("tnd", row);
+        for (let column = 0; column < 80; ++column) {
+            const cell = Buffer.alloc(10);
+            cell[0] = 0x06;
+            cell[1] = text.charCodeAt(column);
+            cell.writeUInt32BE(Vga[(row * 3 + column) % 15 + 1], 2);
+            cell.writeUInt32BE(Vga[(row + column) % 7 + 1], 6);
+            parts.push(cell);
+        }
+    }
+    return Buffer.concat(parts);
+}
+
 // The documents the page is tried with, with the options they need.
 export function pageDocuments(projectDocument) {
     return [
@@ -78,6 +111,8 @@ export function pageDocuments(projectDocument) {
         { name: "short.nfo", bytes: plainText(12), options: [], what: "plain text of 12 rows" },
         { name: "long.xb", bytes: xbin(400), options: [], what: "XBin of 400 rows" },
         { name: "screen.bin", bytes: cells(50, "bin"), options: [], what: "BIN of 50 rows" },
+        { name: "board.pcb", bytes: pcboard(40), options: [], what: "PCBoard art of 40 rows" },
+        { name: "tundra.tnd", bytes: tundraDraw(30), options: [], what: "TundraDraw of 30 rows" },
     ];
 }
 

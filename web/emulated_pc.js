@@ -38,8 +38,19 @@ const EmulatedPc = (() => {
         return new URL(name, folder ?? document.baseURI).href;
     }
 
+    // A server that gives the .wasm file another type than application/wasm
+    // (compileStreaming refuses it) still serves the page: the bytes are
+    // then compiled as they are, from the same response.
     function compile(engine) {
-        return once(compiled, engine, () => WebAssembly.compileStreaming(fetch(fileUrl(Engines[engine].wasm))));
+        return once(compiled, engine, async () => {
+            const response = await fetch(fileUrl(Engines[engine].wasm));
+            if (!response.ok) {
+                throw new Error(`${Engines[engine].wasm} could not be loaded (HTTP ${response.status}).`);
+            }
+            const type = response.headers.get("Content-Type") ?? "";
+            return type.split(";")[0].trim() === "application/wasm" ? WebAssembly.compileStreaming(response)
+                : WebAssembly.compile(await response.arrayBuffer());
+        });
     }
 
     // The worker's script, as a blob the page's own policy covers.
@@ -309,14 +320,29 @@ const EmulatedPc = (() => {
             if (pressed && event.repeat) {
                 return;
             }
+            this.key(code, pressed);
+            if (pressed && this.up && Modifiers.has(event.code)) {
+                this.tapSpaceIfWaitingForKey();
+            }
+        }
+
+        // Presses or releases the key `code` (a runtime key code, see
+        // `KeyCodes`) as a key of the keyboard would: kept until the
+        // program is up, then passed on. The page's touch and wheel and its
+        // on-screen keys come this way.
+        key(code, pressed) {
             if (!this.up) {
                 this.waiting.push({ code, pressed, time: performance.now() });
                 return;
             }
             this.send(code, pressed);
-            if (pressed && Modifiers.has(event.code)) {
-                this.tapSpaceIfWaitingForKey();
-            }
+        }
+
+        // Presses `code` and lets it go `ReplayedTapMs` later, long enough
+        // for a program that samples the keyboard controller to see it.
+        tap(code) {
+            this.key(code, true);
+            setTimeout(() => this.key(code, false), ReplayedTapMs);
         }
 
         // Presses or releases `code` on the machine, noting what is held.
@@ -330,9 +356,12 @@ const EmulatedPc = (() => {
         }
 
         // At the closing screen the shell waits for a keystroke; a key that
-        // makes none gets a space bar tap with it.
+        // makes none (and a tap on the screen) gets a space bar tap with it.
         async tapSpaceIfWaitingForKey() {
             const machine = this.machine;
+            if (machine === null || !this.up) {
+                return;
+            }
             const running = await machine.commands.getRunningProgram().catch(() => "?");
             if (machine === this.machine && this.up && isShell(running)) {
                 machine.commands.sendKeyEvent(SpaceCode, true);
@@ -462,5 +491,5 @@ const EmulatedPc = (() => {
         }
     }
 
-    return { Pc, useOwnFolder, prepare };
+    return { Pc, useOwnFolder, prepare, KeyCodes };
 })();

@@ -1,13 +1,28 @@
-// The viewer page's own script: runs TOLV_NFO.EXE from the bundle beside
-// the page on the page's emulated PC (emulated_pc.js), with the command
-// line and the look the page's address asks for.
+// The viewer page's own script: runs the viewer file the page links to
+// (its download link) on the page's emulated PC (emulated_pc.js), from a
+// bundle written in the page (bundle_zip.js), with the command line and
+// the look the page's address asks for; touch, wheel and the on-screen
+// keys come through screen_gestures.js. The same page and script serve
+// the build's own viewer and every site that nfo_compile --site writes.
 "use strict";
 
 (() => {
     const canvas = document.getElementById("screen");
+    const stage = document.getElementById("stage");
+    const side = document.getElementById("side");
+    const main = document.querySelector("main");
     const message = document.getElementById("message");
     const againButton = document.getElementById("again");
     const crtBox = document.getElementById("crt");
+    const pad = document.getElementById("pad");
+    const viewerFile = document.getElementById("download").getAttribute("href");
+    // The bundle's settings, the same machine and start-up lines for every
+    // viewer; the program goes into the bundle under the name they start.
+    const BundleSettings = [
+        { path: ".jsdos/dosbox.conf", url: "viewer_bundle/dosbox.conf" },
+        { path: ".jsdos/jsdos.json", url: "viewer_bundle/jsdos.json" },
+    ];
+    const BundleProgram = "TOLV_NFO.EXE";
 
     // ------------------------------------------------------------ address
     // The page's address may carry `args` (the viewer's command line, e.g.
@@ -64,19 +79,46 @@
 
     // ------------------------------------------------------------ screen
     // The canvas holds the emulated frame at its own size (in text mode 3,
-    // 640x400 in DOSBox, 720x400 in DOSBox-X). On screen it is scaled by the largest whole number of device
-    // pixels per emulated pixel that fits the window, without smoothing; the
-    // 4:3 look stretches the height by 6/5, as a CRT shows 400 lines.
+    // 640x400 in DOSBox, 720x400 in DOSBox-X). On screen it fills the room
+    // its stage has, across or down, whichever is less, keeping the
+    // frame's shape (the 4:3 look stretches the height by 6/5, as a CRT
+    // shows 400 lines), drawn without smoothing. Where a whole number of
+    // device pixels per emulated pixel loses less than an eighth of that
+    // room, it takes the whole number, and every pixel is as sharp as the
+    // next.
+    const SharpShare = 7 / 8;
+
+    // The room for the canvas in CSS pixels: the page's width and height
+    // less what stands beside or below it.
+    function room() {
+        const width = document.documentElement.clientWidth;
+        const height = window.innerHeight;
+        const style = getComputedStyle(main);
+        const gap = parseFloat(style.rowGap) || 0;
+        const padding = (parseFloat(style.paddingTop) || 0) + (parseFloat(style.paddingBottom) || 0);
+        const across = (parseFloat(style.paddingLeft) || 0) + (parseFloat(style.paddingRight) || 0);
+        if (style.flexDirection === "row") {
+            return { width: width - across - side.offsetWidth - gap, height: height - padding };
+        }
+        let below = 0;
+        for (const element of [...side.children]) {
+            if (element.offsetParent !== null) {
+                below += element.getBoundingClientRect().height + gap;
+            }
+        }
+        return { width: width - across, height: height - padding - below };
+    }
+
     function fitCanvas() {
         const ratio = window.devicePixelRatio || 1;
-        const crt = crtBox.checked;
-        const heightFactor = crt ? 1.2 : 1;
-        const roomWidth = (document.documentElement.clientWidth - 16) * ratio;
-        const roomHeight = (window.innerHeight - 96) * ratio;
-        const scale = Math.max(1, Math.floor(Math.min(roomWidth / canvas.width,
-            roomHeight / (canvas.height * heightFactor))));
-        canvas.style.width = `${(canvas.width * scale) / ratio}px`;
-        canvas.style.height = `${(canvas.height * scale * heightFactor) / ratio}px`;
+        const heightFactor = crtBox.checked ? 1.2 : 1;
+        const { width, height } = room();
+        const fill = Math.min((width * ratio) / canvas.width, (height * ratio) / (canvas.height * heightFactor));
+        const whole = Math.floor(fill);
+        const scale = whole >= 1 && whole >= fill * SharpShare ? whole : Math.max(fill, 0.25);
+        // Whole device pixels across and down.
+        canvas.style.width = `${Math.floor(canvas.width * scale) / ratio}px`;
+        canvas.style.height = `${Math.floor(canvas.height * scale * heightFactor) / ratio}px`;
     }
 
     // ------------------------------------------------------------ machine
@@ -96,15 +138,24 @@
     let bundle = null;  // the bundle's bytes, fetched once
     let presses = 0;    // starts asked for; only the last one goes on
 
-    // The bundle beside the page, with DOSBox compiled while it loads.
+    // The bundle: the settings and the viewer file beside the page, fetched
+    // once, with DOSBox compiled while they load.
+    async function fetchBytes(url) {
+        const response = await fetch(url);
+        if (!response.ok) {
+            throw new Error(`${url} could not be loaded (HTTP ${response.status}).`);
+        }
+        return new Uint8Array(await response.arrayBuffer());
+    }
+
     async function loadBundle(settings) {
         if (bundle === null) {
             bundle = (async () => {
-                const [response] = await Promise.all([fetch("tolv_nfo.jsdos"), EmulatedPc.prepare(settings.engine)]);
-                if (!response.ok) {
-                    throw new Error(`The bundle tolv_nfo.jsdos could not be loaded (HTTP ${response.status}).`);
-                }
-                return new Uint8Array(await response.arrayBuffer());
+                const [files] = await Promise.all([
+                    Promise.all([...BundleSettings.map(async ({ path, url }) => ({ path, bytes: await fetchBytes(url) })),
+                        fetchBytes(viewerFile).then((bytes) => ({ path: BundleProgram, bytes }))]),
+                    EmulatedPc.prepare(settings.engine)]);
+                return BundleZip.write(files);
             })();
             bundle.catch(() => { bundle = null; });
         }
@@ -116,7 +167,9 @@
     // the bundle still loads replaces the one before it. Shows what fails.
     async function restart(settings) {
         const press = ++presses;
-        canvas.focus();
+        if (active) {
+            canvas.focus();
+        }
         pc.announceLoading();
         try {
             const bytes = await loadBundle(settings);
@@ -132,6 +185,26 @@
         }
     }
 
+    // ------------------------------------------------------------ iframe
+    // A page of its own takes keys, touch and the wheel at once. In an
+    // iframe it takes them only once the viewer has been clicked or
+    // tapped: until then the host page keeps its own scrolling.
+    let framed;
+    try {
+        framed = window.self !== window.top;
+    } catch {
+        framed = true;
+    }
+    let active = !framed;
+
+    function activate() {
+        if (!active) {
+            active = true;
+            canvas.classList.remove("passive");
+            canvas.focus({ preventScroll: true });
+        }
+    }
+
     // ------------------------------------------------------------ page
     let settings;
     try {
@@ -141,14 +214,21 @@
         againButton.disabled = true;
         return;
     }
-    if (typeof emulators === "undefined" || typeof EmulatedPc === "undefined") {
-        showStatus("The runtime emulators.js or emulated_pc.js did not load; the page needs them beside index.html.",
-            "error");
+    if (typeof emulators === "undefined" || typeof EmulatedPc === "undefined" || typeof BundleZip === "undefined" ||
+        typeof ScreenGestures === "undefined") {
+        showStatus("The runtime emulators.js or the page's scripts (emulated_pc.js, bundle_zip.js, " +
+            "screen_gestures.js) did not load; the page needs them beside index.html.", "error");
         return;
     }
     // Everything the runtime loads comes from this page's own folder.
     EmulatedPc.useOwnFolder();
     pc = new EmulatedPc.Pc({ canvas, engine: settings.engine, onStatus: showStatus, fit: fitCanvas });
+    ScreenGestures.attach({ pc, canvas, pad, active: () => active, afterPress: () => canvas.focus({ preventScroll: true }) });
+    if (framed) {
+        canvas.classList.add("passive");
+        document.addEventListener("pointerdown", activate, true);
+        window.addEventListener("focus", activate);
+    }
 
     crtBox.checked = settings.crt;
     crtBox.addEventListener("change", () => {
@@ -157,7 +237,13 @@
     });
     againButton.addEventListener("click", () => restart(settings));
     window.addEventListener("resize", fitCanvas);
+    const observer = new ResizeObserver(fitCanvas);
+    for (const element of side.children) {
+        observer.observe(element);
+    }
     fitCanvas();
-    canvas.focus();
+    if (active) {
+        canvas.focus();
+    }
     restart(settings);
 })();

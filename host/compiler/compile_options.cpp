@@ -12,8 +12,11 @@ const char* const CompileUsage =
     "iCE Draw, ArtWorx or TundraDraw) and writes the viewer's image of it; without\n"
     "IMAGE.cpp or an export it checks the document.\n"
     "  --exe=FILE       write a DOS viewer for DOCUMENT (needs nothing but this tool)\n"
+    "  --site=DIR       write a web site into folder DIR: a page that runs the viewer\n"
+    "                   in DOSBox in the browser, and the viewer file to download\n"
+    "                   (a folder it wrote before is replaced whole; any other must be empty)\n"
     "  --texts=FILE     the viewer's bar title and closing lines, from a UTF-8 texts file\n"
-    "  --unpacked       --exe stores the document as it is, not packed (a larger file\n"
+    "  --unpacked       --exe and --site store the document as it is, not packed (a larger file\n"
     "                   that shows its first view a little sooner)\n"
     "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, pcboard, avatar, bin,\n"
     "                   xbin, icedraw, artworx or tundra (otherwise told from its\n"
@@ -118,12 +121,14 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
             positional.emplace_back(argument);
         } else if (const OptionRead read = ReadViewerOption(argument, options, error); read != OptionRead::NotOne) {
             if (read == OptionRead::Refused) return false;
-        } else if (Value(argument, "--exe=", options.Exe) || Value(argument, "--bin=", options.BinExport) ||
+        } else if (Value(argument, "--exe=", options.Exe) || Value(argument, "--site=", options.Site) ||
+                   Value(argument, "--bin=", options.BinExport) ||
                    Value(argument, "--png=", options.PngExport) ||
                    Value(argument, "--terminal=", options.TerminalExport) ||
                    Value(argument, "--font=", options.Font)) {
             if (argument.back() == '=') {
-                error = std::string(argument) + ": expected a file name after =";
+                error = std::string(argument) + (argument == "--site=" ? ": expected a folder name after ="
+                                                                       : ": expected a file name after =");
                 return false;
             }
         } else if (argument == "--png-dots=8" || argument == "--png-dots=9") {
@@ -149,18 +154,26 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
         error = positional.empty() ? "no document named" : "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named";
         return false;
     }
-    if (!options.Texts.empty() && options.Exe.empty()) {
-        error = "--texts=" + options.Texts + ": only a viewer carries texts; name it with --exe=FILE";
+    if (!options.Texts.empty() && !options.MakesViewer()) {
+        error = "--texts=" + options.Texts + ": only a viewer carries texts; name it with --exe=FILE or --site=DIR";
         return false;
     }
-    if (options.PlainDocument && options.Exe.empty()) {
-        error = "--unpacked: it says how --exe=FILE stores the document, and no --exe is given";
+    if (options.PlainDocument && !options.MakesViewer()) {
+        error = "--unpacked: it says how --exe=FILE or --site=DIR stores the document, and neither is given";
         return false;
     }
     options.Document = positional[0];
     if (positional.size() > 1) options.ImageSource = positional[1];
     if (positional.size() > 2) options.ImageBytes = positional[2];
     std::set<std::string> outputs;
+    const std::string siteFolder = options.Site.empty() || options.Site.back() == '/' ? options.Site : options.Site + "/";
+    for (const std::string* path : {&options.Document, &options.Texts, &options.ImageSource, &options.ImageBytes,
+                                    &options.Exe, &options.BinExport, &options.PngExport, &options.TerminalExport}) {
+        if (!siteFolder.empty() && (*path + "/" == siteFolder || path->compare(0, siteFolder.size(), siteFolder) == 0)) {
+            error = *path + ": is in the folder --site=" + options.Site + " replaces; name a file outside it";
+            return false;
+        }
+    }
     for (const std::string* path : {&options.ImageSource, &options.ImageBytes, &options.Exe, &options.BinExport,
                                     &options.PngExport, &options.TerminalExport}) {
         if (path->empty() || *path == "-") continue;

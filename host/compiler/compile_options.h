@@ -2,7 +2,8 @@
 //
 //   nfo_compile [OPTIONS] DOCUMENT [IMAGE.cpp [IMAGE.bin]]
 //
-// --exe=FILE writes a DOS viewer file for the document. IMAGE.cpp is the
+// --exe=FILE writes a DOS viewer file for the document, --site=DIR a web
+// site that shows that viewer. IMAGE.cpp is the
 // definition of the host build's DocumentImage, IMAGE.bin the same bytes
 // as a file. Without them, and without an export, the document is read and
 // checked against the viewer's limits.
@@ -20,6 +21,7 @@ struct CompileOptions {
     std::string ImageSource;  // IMAGE.cpp, or empty
     std::string ImageBytes;   // IMAGE.bin, or empty
     std::string Exe;          // --exe, a viewer file
+    std::string Site;         // --site, a folder with a web page of the viewer
     std::string Texts;        // --texts, the viewer's own texts, or empty
     bool PlainDocument = false;  // --unpacked: the viewer file's document as it is, not packed
     std::optional<DocumentFormat> Format;  // named with --format, else detected
@@ -37,7 +39,8 @@ struct CompileOptions {
     bool Quiet = false;
     bool Help = false;  // --help: the usage, nothing else
 
-    bool MakesImage() const { return !ImageSource.empty() || !ImageBytes.empty() || !Exe.empty(); }
+    bool MakesViewer() const { return !Exe.empty() || !Site.empty(); }
+    bool MakesImage() const { return !ImageSource.empty() || !ImageBytes.empty() || MakesViewer(); }
     bool ChecksImage() const { return MakesImage() || (BinExport.empty() && PngExport.empty() && TerminalExport.empty()); }
 };
 

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         UsageCase{"NoDocument", {"--quiet"}, "no document named"},
         UsageCase{"UnpackedWithoutExe", {"--unpacked", "a", "a.cpp"},
-                  "--unpacked: it says how --exe=FILE stores the document, and no --exe is given"},
+                  "--unpacked: it says how --exe=FILE or --site=DIR stores the document, and neither is given"},
         UsageCase{"TooManyNames", {"a", "b", "c", "d"}, "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named"},
         UsageCase{"UnknownFormat", {"--format=pcb", "a"},
                   "--format=pcb: the formats are source, text, ansi, bin, xbin, pcboard, avatar, icedraw, artworx and tundra"},
@@ -90,7 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownOption", {"--colour", "a"}, "--colour: no such option"},
         UsageCase{"SameFileTwice", {"a", "b.cpp", "--png=b.cpp"}, "b.cpp: named for two of the files read and written"},
         UsageCase{"OverwritingTheDocument", {"a.ans", "a.ans"}, "a.ans: named for two of the files read and written"},
-        UsageCase{"TextsWithoutAViewer", {"--texts=t.txt", "a"}, "--texts=t.txt: only a viewer carries texts; name it with --exe=FILE"},
+        UsageCase{"TextsWithoutAViewer", {"--texts=t.txt", "a"},
+                  "--texts=t.txt: only a viewer carries texts; name it with --exe=FILE or --site=DIR"},
+        UsageCase{"EmptySiteName", {"--site=", "a"}, "--site=: expected a folder name after ="},
+        UsageCase{"AnOutputInTheSite", {"--site=web/", "--exe=web/V.EXE", "a"},
+                  "web/V.EXE: is in the folder --site=web/ replaces; name a file outside it"},
+        UsageCase{"TheDocumentInTheSite", {"--site=web", "web/a.ans"},
+                  "web/a.ans: is in the folder --site=web replaces; name a file outside it"},
         UsageCase{"OverwritingTheTexts", {"--texts=t.txt", "--exe=t.txt", "a"}, "t.txt: named for two of the files read and written"}),
     [](const testing::TestParamInfo<UsageCase>& info) { return info.param.Name; });
 

@@ -12,6 +12,8 @@
 #include "host/compiler/screen_width.h"
 #include "host/compiler/terminal_export.h"
 #include "host/picture/screen_picture.h"
+#include "host/site/site_folder.h"
+#include "host/site/site_page.h"
 #include "host/viewer_file/texts_file.h"
 #include "host/viewer_file/viewer_exe.h"
 
@@ -218,6 +220,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
     const bool bright = blink == BlinkBit::Ice;
 
     OutputFiles outputs;
+    SiteFolder site;
     outputs.AddInput(path);
     if (options.ChecksImage()) {
         std::vector<uint8_t> image;
@@ -234,13 +237,26 @@ CompileResult RunCompiler(const CompileOptions& options) {
         }
         result.Carried.CodePage = document.Look.CodePage;
         result.Carried.OwnFont = document.Look.Font.has_value();
-        if (!options.Exe.empty()) {
+        if (options.MakesViewer()) {
             std::vector<uint8_t> exe;
             if (!MakeViewerExe(look.Empty() ? BuiltViewerTemplate() : BuiltLookViewerTemplate(), result.Carried, exe, error,
                                options.PlainDocument ? DocumentStorage::Plain : DocumentStorage::Packed)) {
-                return fail(options.Exe + ": " + error);
+                return fail((options.Exe.empty() ? options.Site : options.Exe) + ": " + error);
             }
-            outputs.Add(options.Exe, std::string(exe.begin(), exe.end()));
+            const std::string exeBytes(exe.begin(), exe.end());
+            if (!options.Exe.empty()) outputs.Add(options.Exe, exeBytes);
+            if (!options.Site.empty()) {
+                std::vector<SiteKitFile> kit;
+                std::vector<SiteKitFile> files;
+                const std::string title =
+                    SiteTitle(options.Texts.empty() ? std::string() : texts.BarTitle, document.Sauce, path);
+                const std::string viewerName = SiteViewerName(path);
+                if (!LoadSiteKit(kit, error) || !SiteFiles(kit, title, viewerName, exeBytes, files, error)) {
+                    return fail(options.Site + ": " + error);
+                }
+                if (!site.Prepare(options.Site, files, error)) return fail(error);
+                note("site " + options.Site + ": \"" + title + "\", the viewer as " + viewerName);
+            }
         }
     }
     if (!options.BinExport.empty()) {
@@ -272,6 +288,6 @@ CompileResult RunCompiler(const CompileOptions& options) {
             outputs.Add(options.TerminalExport, std::move(text));
         }
     }
-    if (!outputs.Commit(error)) return fail(error);
+    if (!outputs.Commit(error) || (!options.Site.empty() && !site.Commit(error))) return fail(error);
     return result;
 }

@@ -184,6 +184,18 @@ size_t InputDecoder::DecodeControlSequence(size_t at, std::vector<TerminalInput>
         }
         return used;
     }
+    if (parameters.Marker == '<') {
+        // A mouse event in SGR form, "CSI < button ; column ; row M": of
+        // them the wheel alone (buttons 64 and 65, with any modifier bits)
+        // moves the view, WheelRows presses of Up or Down a notch.
+        const long button = parameters.Get(0, 0, -1);
+        if (final == 'M' && button >= 0 && (button & ~MouseModifierBits) >= MouseWheelUp &&
+            (button & ~MouseModifierBits) <= MouseWheelDown) {
+            const KeyId key = (button & ~MouseModifierBits) == MouseWheelUp ? KeyGreyUp : KeyGreyDown;
+            for (int row = 0; row < WheelRows; ++row) AddKey(key, KeyEventKind::Press, 0, false, out);
+        }
+        return used;
+    }
     if (parameters.Marker != 0) {
         return used;
     }

@@ -1,7 +1,8 @@
 // What arrives from the terminal, taken apart: key presses in the legacy
 // encodings (plain text, control characters, CSI and SS3 sequences), key
-// events of the kitty keyboard protocol with their repeat and release, and
-// the terminal's answers to the viewer's questions.
+// events of the kitty keyboard protocol with their repeat and release, the
+// mouse wheel (reported in SGR form) as presses of Up and Down, and the
+// terminal's answers to the viewer's questions.
 //
 // A lone Esc byte is the Esc key only once no byte that would make it the
 // start of a sequence has followed within EscWaitNs.
@@ -15,6 +16,14 @@
 #include "platform/sim/keyboard_model.h"
 
 constexpr int64_t EscWaitNs = 25000000;
+
+// A notch of the mouse wheel moves three rows, as in most terminal programs.
+constexpr int WheelRows = 3;
+// The SGR mouse report's button numbers of the wheel, and the bits that
+// add Shift, Alt, Ctrl and motion to them.
+constexpr long MouseWheelUp = 64;
+constexpr long MouseWheelDown = 65;
+constexpr long MouseModifierBits = 4 | 8 | 16 | 32;
 
 enum class KeyEventKind { Press, Repeat, Release };
 

@@ -63,6 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{"Controls", false, std::string("\x03\r\t\x7f", 4), "2e press ctrl;1c press;0f press;0e press;"},
         StreamCase{"EscEsc", false, "\x1b\x1b[A", "01 press;48e press;"},
         StreamCase{"AltLetter", false, "\x1bx", "2d press alt;"},
+        StreamCase{"Wheel", false, "\x1b[<65;10;5M\x1b[<64;1;1M\x1b[<81;3;3M",
+                   "50e press;50e press;50e press;48e press;48e press;48e press;50e press;50e press;50e press;"},
+        StreamCase{"OtherMouseEvents", false, "\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<2;1;1M\x1b[<35;4;4M\x1b[<66;1;1M", ""},
         StreamCase{"Ignored", false, "\x1b[200~\x1b[>1;2c\x1b[?1;2$y\xC3\xA9\x1b[99Z", ""}),
     [](const testing::TestParamInfo<StreamCase>& info) { return info.param.Name; });
 
@@ -78,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "1d press ctrl reported;2e press ctrl reported;2e release ctrl reported;1d release reported;"},
         StreamCase{"AllKeysAsCodes", true, "\x1b[97u\x1b[97;1:3u\x1b[13u",
                    "1e press reported;1e release reported;1c press reported;"},
+        StreamCase{"WheelWithTheKittyKeys", true, "\x1b[<64;2;2M", "48e press;48e press;48e press;"},
         StreamCase{"Answers", true, "\x1b[?0u\x1b[?11u\x1b[?62;22c", "flags 0;flags 11;attributes;"}),
     [](const testing::TestParamInfo<StreamCase>& info) { return info.param.Name; });
 

@@ -16,6 +16,7 @@
 #include "host/loader/program_loader.h"
 #include "host/compiler/compile_run.h"
 #include "host/terminal/glyphs.h"
+#include "host/terminal/input_decoder.h"
 #include "tests/support/case_name.h"
 #include "tests/terminal/pane_reading.h"
 #include "tests/terminal/simulated_screens.h"
@@ -31,7 +32,7 @@ constexpr int ScreenWaitMs = 8000;
 // The terminal modes tmux keeps for the pane that the viewer changes.
 const char ModeFormat[] =
     "#{alternate_on} #{cursor_flag} #{wrap_flag} #{scroll_region_upper} #{scroll_region_lower} "
-    "#{keypad_cursor_flag} #{keypad_flag} #{origin_flag} #{insert_flag}";
+    "#{keypad_cursor_flag} #{keypad_flag} #{origin_flag} #{insert_flag} #{mouse_standard_flag} #{mouse_sgr_flag}";
 
 struct Environment {
     const char* Settings;  // what the viewer is started with
@@ -249,6 +250,63 @@ TEST(TerminalViewer, DownMovesAFewRows) {
     EXPECT_GE(moved, 1);
     run.Pane.Press("Escape");
     EXPECT_EQ(run.WaitForEnd(), 0);
+}
+
+// The mouse wheel, which the viewer has the terminal report while it runs:
+// a notch down is WheelRows presses of Down, a notch up as many of Up; the
+// view moves on and back by about that many rows, as many presses of the
+// keys would move it. The terminal's mouse reporting is given back with the
+// rest of its modes.
+TEST(TerminalViewer, TheWheelMovesRows) {
+    ViewerRun run(80, 25);
+    ASSERT_TRUE(run.Pane.Started());
+    run.Start(Direct);
+    ASSERT_EQ(run.WaitForStart(), "");
+    EXPECT_EQ(run.Pane.Format("#{mouse_standard_flag} #{mouse_sgr_flag}"), "1 1\n") << "mouse reporting is on";
+    const std::vector<uint8_t> image(DocumentImage, DocumentImage + DocumentImageBytes);
+    // The row the view starts from, once the pane shows one other than
+    // `before` and has stood still; -1 if it shows none of the first 40.
+    const auto viewRow = [&](int before) {
+        int row = -1;
+        std::string last;
+        WaitUntil(
+            [&] {
+                const std::string pane = run.Pane.Capture(true);
+                const bool still = pane == last;
+                last = pane;
+                row = -1;
+                for (int from = 0; from < 40 && row < 0; ++from) {
+                    TextScreen screen = Expected()[0];
+                    for (int line = 0; line < 23; ++line) screen[line] = LineAt(image, (from + line) * 160);
+                    if (PaneDifference(ReadPane(pane), screen, ColourDepth::Direct).empty()) row = from;
+                }
+                return still && row >= 0 && row != before;
+            },
+            ScreenWaitMs);
+        return row;
+    };
+    // A wheel notch as the terminal reports it: CSI < 65 ; column ; row M.
+    const auto wheel = [&](const char* button) {
+        std::vector<std::string> keys{"send-keys", "-H"};
+        for (const char c : std::string("\x1b[<") + button + ";40;10M") {
+            char hex[3];
+            std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+            keys.push_back(hex);
+        }
+        run.Pane.Tmux(keys);
+    };
+    ASSERT_EQ(viewRow(-1), 0);
+    wheel("65");
+    const int down = viewRow(0);
+    EXPECT_GE(down, WheelRows) << "a notch down";
+    EXPECT_LE(down, 4 * WheelRows) << "a notch down";
+    wheel("64");
+    const int up = viewRow(down);
+    EXPECT_GE(up, 0) << "a notch up";
+    EXPECT_LT(up, down) << "a notch up";
+    run.Pane.Press("Escape");
+    EXPECT_EQ(run.WaitForEnd(), 0);
+    run.ExpectGivenBack();
 }
 
 // A document and a texts file named on the command line: the viewer shows

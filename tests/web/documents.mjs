@@ -132,3 +132,14 @@ export function brokenDocument() {
     // one run of 64 pairs of the same cell, then nothing
     return { name: "broken.xb", bytes: Buffer.concat([header, Buffer.from([0xff, 0x41, 0x1f])]) };
 }
+
+// The document and texts a test site is made of: ANSI art long enough to
+// swipe through, and a title in colour codes.
+export function siteDocument() {
+    return {
+        document: { name: "our-group.ans", bytes: ansiArt(200) },
+        texts: { name: "ours.texts", bytes: Buffer.from("title: @X0Cour group@X07's nfo @X0F1999\nclosing:\nthanks\n") },
+        title: "our group's nfo 1999",
+        viewer: "OUR-GROU.EXE",
+    };
+}

@@ -6,7 +6,7 @@
 //
 // Run by CTest (web_end_to_end), which sets TOLV_WEB_FOLDER (the folder),
 // TOLV_WEB_NODE_MODULES (playwright-core), TOLV_WEB_EXPECTED (the
-// simulated PC's screens), TOLV_WEB_CALIBRATION (the calibration bundle)
+// simulated PC's screens), TOLV_WEB_CALIBRATION (the calibration program)
 // and TOLV_WEB_CALIBRATION_LAYOUT (its layout header); the figures also go
 // to the file TOLV_WEB_FIGURES names, if set.
 import assert from "node:assert/strict";
@@ -18,8 +18,8 @@ import { fencedContext, loadPlaywright, serveAndLaunch } from "./browser.mjs";
 import { CellHeight, measureCalibration, readLayout } from "./calibration.mjs";
 import { compareScreen, decodeRow, rowText } from "./cells.mjs";
 import {
-    frameCount, framesSince, grabFrame, openCalibration, openPage, pageState, policyViolations, waitForEmulatorWorkers,
-    waitForScreen,
+    frameCount, framesSince, grabFrame, openCalibration, openPage, pageState, policyViolations, runInPlaceOfViewer,
+    waitForEmulatorWorkers, waitForScreen,
 } from "./page_session.mjs";
 import { failBefore, requireChromium, requireEnvironment } from "./test_prerequisites.mjs";
 import { loadExpected, Views } from "./views.mjs";
@@ -34,7 +34,7 @@ if (Number(process.versions.node.split(".")[0]) < 18) {
 requireEnvironment(Test, ["TOLV_WEB_FOLDER", "TOLV_WEB_NODE_MODULES", "TOLV_WEB_EXPECTED", "TOLV_WEB_CALIBRATION",
     "TOLV_WEB_CALIBRATION_LAYOUT"]);
 const Folder = process.env.TOLV_WEB_FOLDER;
-for (const file of ["index.html", "viewer.js", "emulators.js", "wdosbox.js", "wdosbox.wasm", "tolv_nfo.jsdos"]) {
+for (const file of ["index.html", "viewer.js", "emulators.js", "wdosbox.js", "wdosbox.wasm", "TOLV_NFO.EXE"]) {
     if (!existsSync(join(Folder, file))) {
         fail(`${join(Folder, file)} is missing; build the folder first (cmake --build build)`);
     }
@@ -43,7 +43,7 @@ const ChromiumPath = requireChromium(Test);
 const playwright = loadPlaywright(process.env.TOLV_WEB_NODE_MODULES);
 const expected = loadExpected(process.env.TOLV_WEB_EXPECTED);
 const layout = readLayout(process.env.TOLV_WEB_CALIBRATION_LAYOUT);
-const calibrationBundle = readFileSync(process.env.TOLV_WEB_CALIBRATION);
+const calibrationProgram = readFileSync(process.env.TOLV_WEB_CALIBRATION);
 
 const Goals = { weightBytes: 2_000_000, firstDocumentMs: 1000, framesPerSecond: 70 };
 const VgaFramesPerSecond = 70.09;
@@ -105,7 +105,7 @@ async function now(page) {
 let calibrationPage;
 
 test("calibration: the page's DOSBox draws the calibration screen, and it is measured", async () => {
-    const opened = await openCalibration(await fencedContext(browser, origin, refused), origin, calibrationBundle, layout);
+    const opened = await openCalibration(await fencedContext(browser, origin, refused), origin, calibrationProgram, layout);
     sessions.push(opened.session);
     calibrationPage = opened.session.page;
     calibration = opened.calibration;
@@ -384,24 +384,31 @@ test("?args=/Tolv reaches the viewer: each row move lands 7 ms into its frame", 
     await page.context().close();
 });
 
-test("the page: a 640x400 canvas at a whole-number scale, unsmoothed, 4:3 on request, with the focus", async () => {
+test("the page: a 640x400 canvas filling the room or at a whole-number scale, unsmoothed, 4:3 on request, with the focus", async () => {
     for (const [search, heightFactor] of [["", 1], ["?crt=1", 1.2]]) {
         const { page } = await openViewer(search);
         const shown = await page.evaluate(() => {
             const canvas = document.getElementById("screen");
             const box = canvas.getBoundingClientRect();
             const range = document.createRange();
-            range.selectNodeContents(document.getElementById("keys"));
+            range.selectNodeContents(document.querySelector("#help .keys"));
             return {
                 width: canvas.width, height: canvas.height, boxWidth: box.width * devicePixelRatio,
                 boxHeight: box.height * devicePixelRatio, rendering: getComputedStyle(canvas).imageRendering,
                 focused: document.activeElement === canvas, keyLines: range.getClientRects().length,
+                viewportWidth: document.documentElement.clientWidth * devicePixelRatio,
+                viewportHeight: window.innerHeight * devicePixelRatio,
             };
         });
         assert.deepEqual([shown.width, shown.height], [640, 400], `${search}: the canvas's own size`);
+        // Whole device pixels per emulated pixel, or as large as the room
+        // allows when a whole number would lose more than an eighth of it.
         const scale = shown.boxWidth / 640;
-        assert.ok(Number.isInteger(scale) && scale >= 1, `${search}: shown ${shown.boxWidth} device pixels wide`);
-        assert.ok(Math.abs(shown.boxHeight - 400 * scale * heightFactor) < 0.5,
+        assert.ok((Number.isInteger(scale) && scale >= 1) || shown.boxWidth >= (7 / 8) * shown.viewportWidth ||
+            shown.boxHeight >= 0.75 * shown.viewportHeight,
+            `${search}: shown ${shown.boxWidth} x ${shown.boxHeight} device pixels in a viewport of ` +
+            `${shown.viewportWidth} x ${shown.viewportHeight}`);
+        assert.ok(Math.abs(shown.boxHeight - 400 * scale * heightFactor) < 1,
             `${search}: shown ${shown.boxHeight} device pixels high at scale ${scale}`);
         assert.equal(shown.rendering, "pixelated", `${search}: the canvas is drawn without smoothing`);
         assert.ok(shown.focused, `${search}: the canvas has the focus after loading`);
@@ -446,8 +453,7 @@ async function waitForNineDotFrame(page, what, accept, timeoutMs = 20000) {
 
 test("?emulator=x runs the viewer on DOSBox-X: 720x400, its own font, the first view with the status bar", async () => {
     const calibrationContext = await fencedContext(browser, origin, refused);
-    await calibrationContext.route("**/tolv_nfo.jsdos", (route) =>
-        route.fulfill({ body: calibrationBundle, contentType: "application/zip" }));
+    await runInPlaceOfViewer(calibrationContext, calibrationProgram);
     const { page: calibrating } = await open(calibrationContext, "?emulator=x");
     const calibrationX = await waitForNineDotFrame(calibrating, "DOSBox-X's calibration screen",
         (frame) => measureCalibration(frame, layout));

@@ -41,7 +41,7 @@ const Output = Environment.TOLV_WEB_MAKER_OUTPUT;
 const ChromiumPath = requireChromium(Test);
 const playwright = loadPlaywright(process.env.TOLV_WEB_NODE_MODULES);
 const layout = readLayout(process.env.TOLV_WEB_CALIBRATION_LAYOUT);
-const calibrationBundle = readFileSync(process.env.TOLV_WEB_CALIBRATION);
+const calibrationProgram = readFileSync(process.env.TOLV_WEB_CALIBRATION);
 
 const Goals = { weightBytes: 2_500_000, firstFrameMs: 1500 };
 // What 30 quick drops may add to the renderers' memory: less than two
@@ -247,7 +247,7 @@ async function checkViewer(page, document, options, mark) {
 
 // ------------------------------------------------------------ tests
 test("calibration: the page's DOSBox draws the calibration screen, and it is measured", async () => {
-    const opened = await openCalibration(await fencedContext(browser, origin, refused), origin, calibrationBundle, layout);
+    const opened = await openCalibration(await fencedContext(browser, origin, refused), origin, calibrationProgram, layout);
     sessions.push(opened.session);
     calibration = opened.calibration;
     await opened.session.page.context().close();

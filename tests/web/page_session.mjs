@@ -32,8 +32,11 @@ window.addEventListener("frame", (event) => {
 }, true);
 `;
 
-export async function openPage(context, url) {
+// Opens `url` in a new page of `context` with the probe; `prepare(page)`,
+// if given, runs before the page is loaded.
+export async function openPage(context, url, prepare = async () => {}) {
     const page = await context.newPage();
+    await prepare(page);
     await page.addInitScript({ content: ProbeScript });
     const responses = [];
     page.on("response", (response) => responses.push(response));
@@ -56,7 +59,7 @@ export async function pageState(page) {
         frames: window.__probe.frames.length,
         message: document.getElementById("message").textContent,
     }));
-    const lines = page.__consoleLines.length > 0 ? `; its console: ${page.__consoleLines.join(" | ")}` : "";
+    const lines = page.__consoleLines?.length > 0 ? `; its console: ${page.__consoleLines.join(" | ")}` : "";
     return `${frames} frames drawn, the page says "${message}"${lines}`;
 }
 
@@ -119,12 +122,19 @@ export async function waitForCalibration(page, layout, timeoutMs = 20000) {
     throw new Error(`the calibration screen was not shown within ${timeoutMs} ms (${await pageState(page)}): ${why}`);
 }
 
-// Opens the viewer page in `context` with the calibration bundle in place of
-// the viewer's, and measures the calibration screen; returns the session
+// Has the viewer page in `context` run `program` (the calibration
+// program's bytes) in place of its viewer file `name`.
+export async function runInPlaceOfViewer(context, program, name = "TOLV_NFO.EXE") {
+    await context.route(`**/${name}`, (route) =>
+        route.fulfill({ body: program, contentType: "application/octet-stream" }));
+}
+
+// Opens the viewer page in `context` with the calibration program in place
+// of the viewer, and measures the calibration screen; returns the session
 // (as openPage) and the calibration.
-export async function openCalibration(context, origin, bundle, layout) {
-    await context.route("**/tolv_nfo.jsdos", (route) => route.fulfill({ body: bundle, contentType: "application/zip" }));
-    const session = await openPage(context, `${origin}/index.html`);
+export async function openCalibration(context, origin, program, layout, { page = "/index.html", viewer } = {}) {
+    await runInPlaceOfViewer(context, program, viewer);
+    const session = await openPage(context, `${origin}${page}`);
     return { session, calibration: await waitForCalibration(session.page, layout) };
 }
 

@@ -1,53 +1,74 @@
 #include "host/compiler/compile_options.h"
 
 #include <set>
-#include <string_view>
 #include <vector>
-
-const char* const CompileUsage =
-    "usage: nfo_compile [OPTIONS] DOCUMENT [IMAGE.cpp [IMAGE.bin]]\n"
-    "Reads DOCUMENT (document source, plain text, ANSI art, BIN or XBin) and writes the\n"
-    "viewer's image of it; without IMAGE.cpp or an export it checks the document.\n"
-    "  --exe=FILE       write a DOS viewer for DOCUMENT (needs nothing but this tool)\n"
-    "  --texts=FILE     the viewer's bar title and closing lines, from a UTF-8 texts file\n"
-    "  --unpacked       --exe stores the document as it is, not packed (a larger file\n"
-    "                   that shows its first view a little sooner)\n"
-    "  --format=NAME    read DOCUMENT as NAME: source, text, ansi, bin or xbin\n"
-    "                   (otherwise told from its name and content)\n"
-    "  --blink=keep     keep attributes with bit 7 set: they blink on the viewer's screen\n"
-    "  --blink=fold     clear bit 7: those cells get the dark background\n"
-    "  --blink=ice      bit 7 a bright background: the viewer switches the VGA to 16\n"
-    "                   background colours (the default for a document whose SAUCE record\n"
-    "                   has the iCE flag; otherwise such an attribute is refused)\n"
-    "  --strict-lf      ANSI art: LF moves one row down, as ANSI.SYS does, in every file\n"
-    "                   (otherwise, in a file with no CR at all, LF starts a new line)\n"
-    "  --bin=FILE       export a BIN screen dump with a SAUCE record\n"
-    "  --png=FILE       export a picture of the whole document, 8x16 pixels a cell\n"
-    "  --font=FILE      8x16 console font (PSF) for the picture\n"
-    "  --terminal=FILE  export UTF-8 text with 24-bit colour for a terminal; - for standard output\n"
-    "  --quiet          print faults only\n"
-    "  --help           print this\n";
 
 namespace {
 
-bool Value(std::string_view argument, std::string_view option, std::string& value) {
-    if (argument.substr(0, option.size()) != option) return false;
-    value = std::string(argument.substr(option.size()));
-    return true;
-}
+const OptionSpec TextsOption{"texts", "FILE", "the viewer's bar title and closing lines, from a UTF-8 texts file"};
+const OptionSpec FormatOption{"format", "NAME",
+                              "read DOCUMENT as NAME: source, text, ansi, bin or xbin\n"
+                              "(otherwise told from its name and content)",
+                              {{"source", ""}, {"text", ""}, {"ansi", ""}, {"bin", ""}, {"xbin", ""}}};
+const OptionSpec BlinkOption{
+    "blink",
+    "HOW",
+    "",
+    {{"keep", "keep attributes with bit 7 set: they blink on the viewer's screen"},
+     {"fold", "clear bit 7: those cells get the dark background"},
+     {"ice",
+      "bit 7 a bright background: the viewer switches the VGA to 16\n"
+      "background colours (the default for a document whose SAUCE record\n"
+      "has the iCE flag; otherwise such an attribute is refused)"}}};
 
 }  // namespace
 
-OptionRead ReadViewerOption(std::string_view argument, CompileOptions& options, std::string& error) {
-    std::string value;
-    if (Value(argument, "--format=", value)) {
+const OptionTable& ViewerOptionTable() {
+    static const OptionTable table{TextsOption, FormatOption, BlinkOption};
+    return table;
+}
+
+const OptionTable& CompileOptionTable() {
+    static const OptionTable table{
+        {"exe", "FILE", "write a DOS viewer for DOCUMENT (needs nothing but this tool)"},
+        TextsOption,
+        {"unpacked", "",
+         "--exe stores the document as it is, not packed (a larger file\n"
+         "that shows its first view a little sooner)"},
+        FormatOption,
+        BlinkOption,
+        {"strict-lf", "",
+         "ANSI art: LF moves one row down, as ANSI.SYS does, in every file\n"
+         "(otherwise, in a file with no CR at all, LF starts a new line)"},
+        {"bin", "FILE", "export a BIN screen dump with a SAUCE record"},
+        {"png", "FILE", "export a picture of the whole document, 8x16 pixels a cell"},
+        {"font", "FILE", "8x16 console font (PSF) for the picture"},
+        {"terminal", "FILE", "export UTF-8 text with 24-bit colour for a terminal"},
+        {"quiet", "", "print faults only"},
+        {"help", "", "print this and exit", {}, 'h'},
+        {"version", "", "print the version and exit"},
+    };
+    return table;
+}
+
+std::string CompileUsage() {
+    return "usage: nfo_compile [OPTIONS] DOCUMENT [IMAGE.cpp [IMAGE.bin]]\n"
+           "Reads DOCUMENT (document source, plain text, ANSI art, BIN or XBin) and writes the\n"
+           "viewer's image of it; without IMAGE.cpp or an export it checks the document.\n"
+           "A DOCUMENT of - is standard input; any one output named - is standard output.\n" +
+           OptionLines(CompileOptionTable());
+}
+
+OptionRead ReadViewerOption(const GivenOption& given, CompileOptions& options, std::string& error) {
+    const std::string& value = given.Value;
+    if (given.Name == "format") {
         DocumentFormat format;
         if (!FormatFromName(value, format)) {
-            error = "--format=" + value + ": the formats are source, text, ansi, bin and xbin";
+            error = given.Written + ": the formats are source, text, ansi, bin and xbin";
             return OptionRead::Refused;
         }
         options.Format = format;
-    } else if (Value(argument, "--blink=", value)) {
+    } else if (given.Name == "blink") {
         if (value == "keep") {
             options.Blink = BlinkBit::Keep;
         } else if (value == "fold") {
@@ -55,15 +76,12 @@ OptionRead ReadViewerOption(std::string_view argument, CompileOptions& options, 
         } else if (value == "ice") {
             options.Blink = BlinkBit::Ice;
         } else {
-            error = "--blink=" + value + ": expected --blink=keep, --blink=fold or --blink=ice";
+            error = given.Written + ": expected --blink=keep, --blink=fold or --blink=ice";
             return OptionRead::Refused;
         }
         options.BlinkNamed = true;
-    } else if (Value(argument, "--texts=", options.Texts)) {
-        if (options.Texts.empty()) {
-            error = "--texts=: expected a file name after =";
-            return OptionRead::Refused;
-        }
+    } else if (given.Name == "texts") {
+        options.Texts = value;
     } else {
         return OptionRead::NotOne;
     }
@@ -72,36 +90,40 @@ OptionRead ReadViewerOption(std::string_view argument, CompileOptions& options, 
 
 bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& options, std::string& error) {
     options = CompileOptions{};
-    std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        std::string value;
-        if (argument.size() < 2 || argument.substr(0, 2) != "--") {
-            positional.emplace_back(argument);
-        } else if (const OptionRead read = ReadViewerOption(argument, options, error); read != OptionRead::NotOne) {
-            if (read == OptionRead::Refused) return false;
-        } else if (Value(argument, "--exe=", options.Exe) || Value(argument, "--bin=", options.BinExport) ||
-                   Value(argument, "--png=", options.PngExport) ||
-                   Value(argument, "--terminal=", options.TerminalExport) ||
-                   Value(argument, "--font=", options.Font)) {
-            if (argument.back() == '=') {
-                error = std::string(argument) + ": expected a file name after =";
-                return false;
-            }
-        } else if (argument == "--unpacked") {
+    SplitArguments split;
+    if (!SplitCommandLine(CompileOptionTable(), argc - 1, argv + 1, false, split, error)) return false;
+    if (Given(split, "help")) {
+        options.Help = true;
+        return true;
+    }
+    if (Given(split, "version")) {
+        options.Version = true;
+        return true;
+    }
+    for (const GivenOption& given : split.Options) {
+        const OptionRead read = ReadViewerOption(given, options, error);
+        if (read == OptionRead::Refused) return false;
+        if (read == OptionRead::Read) continue;
+        const std::string& name = given.Name;
+        if (name == "exe") {
+            options.Exe = given.Value;
+        } else if (name == "bin") {
+            options.BinExport = given.Value;
+        } else if (name == "png") {
+            options.PngExport = given.Value;
+        } else if (name == "terminal") {
+            options.TerminalExport = given.Value;
+        } else if (name == "font") {
+            options.Font = given.Value;
+        } else if (name == "unpacked") {
             options.PlainDocument = true;
-        } else if (argument == "--strict-lf") {
+        } else if (name == "strict-lf") {
             options.StrictLineFeeds = true;
-        } else if (argument == "--quiet") {
+        } else if (name == "quiet") {
             options.Quiet = true;
-        } else if (argument == "--help") {
-            options.Help = true;
-            return true;
-        } else {
-            error = std::string(argument) + ": no such option";
-            return false;
         }
     }
+    const std::vector<std::string>& positional = split.Operands;
     if (positional.empty() || positional.size() > 3) {
         error = positional.empty() ? "no document named" : "more than DOCUMENT, IMAGE.cpp and IMAGE.bin named";
         return false;
@@ -118,9 +140,18 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
     if (positional.size() > 1) options.ImageSource = positional[1];
     if (positional.size() > 2) options.ImageBytes = positional[2];
     std::set<std::string> outputs;
+    bool standardOutput = false;
     for (const std::string* path : {&options.ImageSource, &options.ImageBytes, &options.Exe, &options.BinExport,
                                     &options.PngExport, &options.TerminalExport}) {
-        if (path->empty() || *path == "-") continue;
+        if (path->empty()) continue;
+        if (*path == "-") {
+            if (standardOutput) {
+                error = "-: standard output is named for two outputs; it can take one";
+                return false;
+            }
+            standardOutput = true;
+            continue;
+        }
         if (*path == options.Document || *path == options.Texts || !outputs.insert(*path).second) {
             error = *path + ": named for two of the files read and written";
             return false;

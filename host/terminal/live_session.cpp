@@ -245,18 +245,19 @@ int64_t LiveSession::IdleWait(int64_t nowNs) {
     return std::max<int64_t>(0, RealNow() - nowNs);
 }
 
-void LiveSession::Leave(bool normalEnd) {
+void LiveSession::Leave(bool normalEnd, int closingRows) {
     Terminal.Drain(500);
     Terminal.Send(LeaveViewerModes(FlagsPushed));
-    if (normalEnd) {
-        Terminal.Send(ClosingLines(Pc.TextMemory(), Pc.CursorRow() - 1, Colours));
+    const int rows = closingRows < 0 ? Pc.CursorRow() - 1 : closingRows;
+    if (normalEnd && rows > 0) {
+        Terminal.Send(ClosingLines(Pc.TextMemory(), rows, Colours));
     }
     Terminal.Drain(1000);
     Terminal.Restore();
     SignalGuard::Disarm();
 }
 
-LiveOutcome LiveSession::Run(const std::string& commandTail, CarriedData carried) {
+LiveOutcome LiveSession::Run(const std::string& commandTail, CarriedData carried, int closingRows) {
     Pc.SetCommandTail(commandTail);
     Pc.LoadCarried(std::move(carried.Block), std::move(carried.Document));
     Pc.RecordTrace(false);
@@ -272,6 +273,6 @@ LiveOutcome LiveSession::Run(const std::string& commandTail, CarriedData carried
     outcome.ExitCode = Pc.ExitCode();
     outcome.EndingSignal = EndingSignal;
     outcome.Why = run.Why;
-    Leave(run.Exited);
+    Leave(run.Exited, closingRows);
     return outcome;
 }

@@ -37,8 +37,9 @@ public:
     // Runs the program with DOS command tail `commandTail` and the carried
     // data `carried` (the document and texts of its viewer file), then
     // gives the terminal back and, after a normal end, writes the closing
-    // screen's lines on the normal screen.
-    LiveOutcome Run(const std::string& commandTail, CarriedData carried);
+    // screen's lines on the normal screen: its first `closingRows` rows, or
+    // with -1 every row above the cursor.
+    LiveOutcome Run(const std::string& commandTail, CarriedData carried, int closingRows = -1);
 
 private:
     int64_t RealNow() const;
@@ -54,7 +55,7 @@ private:
     void Fit();
     TextScreen Compose() const;
     void Show(const TextScreen& screen);
-    void Leave(bool normalEnd);
+    void Leave(bool normalEnd, int closingRows);
 
     TerminalDevice& Terminal;
     PenColours Colours;

@@ -107,16 +107,29 @@ void LiveSession::TakeSignals() {
     }
 }
 
+// Hands the key changes to the simulated keyboard. A press held until
+// the program reads it holds back every change after it until it is read,
+// as a typist's next key comes after the one before: so that no press is
+// lost behind another while the program is not looking.
 bool LiveSession::Inject(const std::vector<KeyChange>& changes) {
-    for (const KeyChange& change : changes) {
+    HeldBack.insert(HeldBack.end(), changes.begin(), changes.end());
+    ReleaseHeldBack();
+    return !changes.empty();
+}
+
+void LiveSession::ReleaseHeldBack() {
+    while (!HeldBack.empty() && !Pc.Keys().AwaitingRead()) {
+        const KeyChange change = HeldBack.front();
+        HeldBack.pop_front();
         int64_t at = std::max(change.TimeNs, Pc.Now());
-        if (change.Down) {
+        if (change.UntilRead) {
+            Pc.Keys().PressUntilRead(change.Key, at);
+        } else if (change.Down) {
             Pc.Keys().Press(change.Key, at);
         } else {
             Pc.Keys().Release(change.Key, at);
         }
     }
-    return !changes.empty();
 }
 
 bool LiveSession::Route(const std::vector<TerminalInput>& inputs, int64_t nowNs) {
@@ -212,6 +225,7 @@ void LiveSession::Serve(int64_t untilNs, bool stopOnKey, int64_t showUpToNs) {
 // Once the real clock has caught up with the step's target, the program
 // may run a slice ahead before it is paced again.
 void LiveSession::Pace(int64_t targetNs) {
+    ReleaseHeldBack();
     if (targetNs <= AllowedNs) {
         return;
     }

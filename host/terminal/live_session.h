@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,7 @@ private:
     bool ExpireTimers(int64_t nowNs);
     bool Route(const std::vector<TerminalInput>& inputs, int64_t nowNs);
     bool Inject(const std::vector<KeyChange>& changes);
+    void ReleaseHeldBack();
     void TakeSignals();
     void Fit();
     TextScreen Compose() const;
@@ -63,6 +65,7 @@ private:
     ScreenPainter Painter;
     InputDecoder Decoder;
     KeyRouter Router;
+    std::deque<KeyChange> HeldBack;  // key changes waiting for a press to be read
     int64_t StartNs = 0;
     int64_t AllowedNs = 0;
     int64_t LastFrameShown = -1;

@@ -221,7 +221,9 @@ uint8_t SimulatedPc::PortIn(uint16_t port) {
                                    : CrtcPorts{MonochromeCrtcIndexPort, MonochromeCrtcDataPort,
                                                MonochromeInputStatus1Port};
     if (port == KeyboardDataPort) {
-        return Keyboard.Latch();
+        const uint8_t latch = Keyboard.Latch();
+        Keyboard.NoteLatchRead(NowNs);
+        return latch;
     }
     if (port == crtc.Index) {
         return CrtcIndex;

@@ -17,7 +17,7 @@ the viewer started, a page step down from the top, Home, Down held, Esc.
 compares how long each of two executables takes from the shell's cleared
 screen (a batch file runs `cls` and then the viewer) to the first view.
 
-This is a benchmark, not a test: the figures go into the README.
+This is a benchmark, not a test: the figures go into docs/figures.md.
 """
 
 import argparse

@@ -27,8 +27,8 @@ TEST(CarriedBlock, HeaderTextsAndPaddingInTheirPlaces) {
     at += 1 + block[at];
     EXPECT_EQ(TextAt(block, at), StatusBottomRowText("T"));
     at += 1 + block[at];
-    ASSERT_EQ(block[at++], 3) << "two lines and the hint";
-    const std::pair<uint8_t, std::string> lines[] = {{1, "one"}, {3, "three"}, {5, ClosingScreenTexts({}).back().Text}};
+    ASSERT_EQ(block[at++], 2) << "two lines (the program draws the hint)";
+    const std::pair<uint8_t, std::string> lines[] = {{1, "one"}, {3, "three"}};
     for (const auto& [row, text] : lines) {
         EXPECT_EQ(block[at++], row);
         EXPECT_EQ(TextAt(block, at), text);

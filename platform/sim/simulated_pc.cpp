@@ -60,6 +60,18 @@ SimulatedPc::SimulatedPc() : Text(TextMemoryBytes, 0) {
     SetMode(3);
     StartProgram();
     NextRetraceNs = RetraceStartLine * LineNs;
+    SetProgramPath("C:\\TOLV_NFO.EXE");
+}
+
+void SimulatedPc::SetProgramPath(const std::string& path) {
+    const std::string strings = std::string("COMSPEC=C:\\COMMAND.COM") + '\0' + "PATH=C:\\" + '\0' + '\0';
+    Environment.assign(strings.begin(), strings.end());
+    if (!path.empty()) {
+        Environment.push_back(1);
+        Environment.push_back(0);
+        Environment.insert(Environment.end(), path.begin(), path.end());
+        Environment.push_back(0);
+    }
 }
 
 void SimulatedPc::SetCommandTail(const std::string& tail) {

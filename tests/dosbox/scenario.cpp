@@ -390,6 +390,14 @@ bool ReadViewerFile(ScenarioReader& reader, Step& step) {
         return reader.Fail("a second \"viewer-file\"");
     }
     reader.Out.ViewerFile = step.Name;
+    std::string name;
+    if (reader.Words >> name) {
+        if (!ValidDosFileName(name)) {
+            return reader.Fail("\"viewer-file\" takes the name to run it as, a DOS file name in capitals, not \"" +
+                               name + "\"");
+        }
+        reader.Out.ViewerName = name;
+    }
     return true;
 }
 
@@ -535,7 +543,8 @@ std::string DriverPlan(const Scenario& scenario) {
         plan << time << " " << action << "\n";
     };
     if (!scenario.ViewerFile.empty()) {
-        line(0, "viewer-file " + scenario.ViewerFile);
+        line(0, "viewer-file " + scenario.ViewerFile +
+                    (scenario.ViewerName == "TOLV_NFO.EXE" ? "" : " " + scenario.ViewerName));
     }
     for (const Step& step : scenario.Steps) {
         switch (step.Kind) {

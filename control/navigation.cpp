@@ -4,9 +4,8 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
+#include "platform/program_state.h"
 #include "platform/vga.h"
-
-bool SlowScroll;
 
 namespace {
 
@@ -17,29 +16,31 @@ constexpr uint16_t SlowScrollPauseMs = 7;
 // bound afresh each time, goes row by row while a whole page of room
 // remains and jumps to the limit once less remains.
 //
-// The bounds are differences of the 16-bit DocumentBytes and PageBytes,
-// which C++ computes in int, 32 bits wide in both builds, compared with
-// the 32-bit signed view position: for a document shorter than two pages
-// the room for a whole page step is negative, where 16 bits would wrap it
-// round to a bound past the document's end.
+// The bounds are differences of the 16-bit document length and view
+// length, which C++ computes in int, 32 bits wide in both builds, compared
+// with the 32-bit signed view position: for a document shorter than two
+// pages the room for a whole page step is negative, where 16 bits would
+// wrap it round to a bound past the document's end.
 static_assert(sizeof(int) >= 4, "the bounds are computed in an int of 32 bits");
 constexpr int32_t StayPut = -1;
 
 int32_t RowUp() {
-    return ViewPosition >= RowBytes ? ViewPosition - RowBytes : StayPut;
+    return Program.ViewPosition >= RowBytes ? Program.ViewPosition - RowBytes : StayPut;
 }
 
 int32_t RowDown() {
-    return ViewPosition <= DocumentBytes - PageBytes - 1 ? ViewPosition + RowBytes : StayPut;
+    return Program.ViewPosition <= Program.DocumentBytes - Program.ViewBytes - 1 ? Program.ViewPosition + RowBytes
+                                                                                  : StayPut;
 }
 
 int32_t PageRowUp() {
-    return ViewPosition >= PageBytes ? ViewPosition - PageBytes / PageStepCount : 0;
+    return Program.ViewPosition >= Program.ViewBytes ? Program.ViewPosition - RowBytes : 0;
 }
 
 int32_t PageRowDown() {
-    return ViewPosition <= DocumentBytes - 2 * PageBytes ? ViewPosition + PageBytes / PageStepCount
-                                                         : DocumentBytes - PageBytes;
+    return Program.ViewPosition <= Program.DocumentBytes - 2 * Program.ViewBytes
+               ? Program.ViewPosition + RowBytes
+               : Program.DocumentBytes - Program.ViewBytes;
 }
 
 // Makes `moves` single-row moves, each paced to its own retrace.
@@ -57,7 +58,7 @@ void PacedMoves(uint16_t moves, int32_t (*destination)()) {
 
 void PaceLineStep() {
     WaitForRetrace();
-    if (SlowScroll) {
+    if (Program.SlowScroll) {
         Delay(SlowScrollPauseMs);
     }
     FlushKeyboard();
@@ -82,7 +83,7 @@ void RunNavigation() {
             ShowDocumentAt(0);
             break;
         case ScanEnd:
-            ShowDocumentAt(static_cast<uint16_t>(DocumentBytes - PageBytes));
+            ShowDocumentAt(static_cast<uint16_t>(Program.DocumentBytes - Program.ViewBytes));
             break;
         case ScanEsc:
             return;

@@ -7,11 +7,9 @@
 // Single-row moves of a page step.
 constexpr uint16_t PageStepCount = 23;
 
-// Set by the "/TOLV" switch: every single-row move pauses a further 7 ms.
-extern bool SlowScroll;
-
 // Paces one single-row move: waits for the start of a vertical retrace,
-// pauses 7 ms under SlowScroll, and empties the BIOS keyboard buffer.
+// pauses 7 ms under Program.SlowScroll (set by the "/TOLV" switch), and
+// empties the BIOS keyboard buffer.
 void PaceLineStep();
 
 // Runs the navigation loop; returns once the Esc make code has been read.

@@ -84,7 +84,7 @@ TEST(Navigation, HeldKeyMovesOneRowPerFrame) {
                 EXPECT_EQ(SimulatedPc::FrameAt(log.TimesNs[i]), SimulatedPc::FrameAt(log.TimesNs[i - 1]) + 1);
             }
         }
-        EXPECT_EQ(ViewPosition, static_cast<int32_t>(160 * log.Offsets.size()));
+        EXPECT_EQ(Program.ViewPosition, static_cast<int32_t>(160 * log.Offsets.size()));
     }
 }
 
@@ -124,7 +124,7 @@ TEST(Navigation, HomeAndEndJumpWithoutWaiting) {
         ASSERT_GE(log.Offsets.size(), 10u) << "held for two frames, shown on every pass";
         EXPECT_EQ(log.Offsets, Repeat(c.View, static_cast<int>(log.Offsets.size())));
         EXPECT_LT(log.TimesNs[1] - log.TimesNs[0], FrameNs / 4);
-        EXPECT_EQ(ViewPosition, c.View);
+        EXPECT_EQ(Program.ViewPosition, c.View);
     }
 }
 
@@ -187,7 +187,7 @@ TEST(Navigation, IdleLoopDrainsTypedKeys) {
     EXPECT_EQ(pc.Keys().DroppedKeys(), 0);
 }
 
-// Under SlowScroll every row move pauses 7 ms after its retrace wait; a held
+// Under the slow switch every row move pauses 7 ms after its retrace wait; a held
 // key still moves at most a row a frame.
 TEST(Navigation, SlowScrollPausesEveryRowMove) {
     SimulatedPc pc;

@@ -1,15 +1,16 @@
 #include "control/run_sequence.h"
 
-#include "control/carried_block.h"
 #include "control/navigation.h"
 #include "decoration/closing_screen.h"
 #include "decoration/status_bar.h"
 #include "document/viewport.h"
 #include "platform/bios.h"
+#include "platform/carried_block.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/multiplex.h"
+#include "platform/program_state.h"
 #include "platform/vga.h"
 
 namespace {
@@ -66,12 +67,20 @@ void SetBackgroundIntensity() {
     VideoBios(registers);
 }
 
+void TakeSwitches() {
+    Program.SlowScroll = FirstArgumentIsSlowSwitch(CommandTail());
+}
+
+void EnterViewport() {
+    Program.ViewBytes = ViewportBytes;
+}
+
 void RunViewer() {
     CallMultiplex(WindowsBeginCriticalSection, 0);
     CallMultiplex(WindowsSetFocus, 0);
     SetCursorHidden(true);
-    SlowScroll = FirstArgumentIsSlowSwitch(CommandTail());
-    PageBytes = FullPageBytes;
+    TakeSwitches();
+    Program.ViewBytes = FullPageBytes;
     BreakCheckOff();
     ClearScreen();
     if (WantsBackgroundIntensity()) {
@@ -84,7 +93,7 @@ void RunViewer() {
     // there now would flash at the top of the screen.
     WaitForRetrace();
     RevealStatusBar();
-    PageBytes = ViewportBytes;
+    EnterViewport();
     RunNavigation();
     HideStatusBar();
     ShowClosingScreen();

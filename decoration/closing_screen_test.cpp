@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/carried_block.h"
+#include "platform/carried_block.h"
 
 #include <string>
 #include <vector>
@@ -31,8 +31,8 @@ struct ClosingMachine : testing::Test {
         SetActivePc(&Pc);
         LoadProgram(Pc);
         TakeCarriedBlock();
-        NormalAttribute = 0x07;
-        CurrentAttribute = 0x4E;
+        Program.NormalAttribute = 0x07;
+        Program.CurrentAttribute = 0x4E;
         for (uint16_t offset = 0; offset < TextMemoryBytes; offset += 2) {
             Pc.SetCell(offset, 'd', 0x1B);
         }
@@ -74,7 +74,7 @@ TEST_F(ClosingMachine, FiveTextsInTheirAttributes) {
     for (int row = 1; row <= 25; ++row) {
         EXPECT_EQ(RowText(display, (row - 1) * 160), rows[row]) << "row " << row;
     }
-    EXPECT_EQ(CurrentAttribute, 0x07);
+    EXPECT_EQ(Program.CurrentAttribute, 0x07);
 }
 
 // The mode set takes the document view away in one go: display start and

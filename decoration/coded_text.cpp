@@ -2,6 +2,7 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/program_state.h"
 #include "platform/vga.h"
 
 namespace {
@@ -38,14 +39,14 @@ void WriteCodedText(const uint8_t* text, uint8_t column, uint8_t row) {
             // A missing digit at the end of the text counts as 0.
             uint8_t background = i + 2 <= length ? CodeDigit(text[i + 2], false) : 0;
             uint8_t foreground = i + 3 <= length ? CodeDigit(text[i + 3], true) : 0;
-            CurrentAttribute = static_cast<uint8_t>(background * 16 + foreground);
+            Program.CurrentAttribute = static_cast<uint8_t>(background * 16 + foreground);
             i += 4;
             if (i > length) {
                 return;
             }
         }
         if (offset < rowEnd) {
-            uint8_t cell[2] = {text[i], CurrentAttribute};
+            uint8_t cell[2] = {text[i], Program.CurrentAttribute};
             TextMove(offset, cell, 2);
         }
         offset += 2;

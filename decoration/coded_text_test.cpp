@@ -25,7 +25,7 @@ TEST_P(CodedText, DrawsCellsAndLeavesTheAttribute) {
     const CodedCase& c = GetParam();
     SimulatedPc pc;
     SetActivePc(&pc);
-    CurrentAttribute = c.AttributeBefore;
+    Program.CurrentAttribute = c.AttributeBefore;
     std::vector<uint8_t> text{static_cast<uint8_t>(c.Text.size())};
     text.insert(text.end(), c.Text.begin(), c.Text.end());
     WriteCodedText(text.data(), 1, 2);
@@ -37,7 +37,7 @@ TEST_P(CodedText, DrawsCellsAndLeavesTheAttribute) {
     }
     EXPECT_EQ(memory[160 + 2 * c.Drawn.size()], ' ') << "nothing drawn past the text";
     EXPECT_EQ(memory[161 + 2 * c.Drawn.size()], 0x07);
-    EXPECT_EQ(CurrentAttribute, c.AttributeAfter);
+    EXPECT_EQ(Program.CurrentAttribute, c.AttributeAfter);
     EXPECT_EQ(EventsOf(pc, TraceKind::Interrupt).size(), 0u) << "no BIOS call, no cursor move";
 }
 
@@ -77,12 +77,12 @@ TEST(CodedTextPlace, StartsAtColumnAndRowOfTheStatusPage) {
 std::vector<uint8_t> DrawnMemory(const char* text, uint8_t column, uint8_t row, uint8_t& attribute) {
     SimulatedPc pc;
     SetActivePc(&pc);
-    CurrentAttribute = 0x07;
+    Program.CurrentAttribute = 0x07;
     std::vector<uint8_t> bytes{static_cast<uint8_t>(std::string(text).size())};
     bytes.insert(bytes.end(), text, text + bytes[0]);
     WriteCodedText(bytes.data(), column, row);
     SetActivePc(nullptr);
-    attribute = CurrentAttribute;
+    attribute = Program.CurrentAttribute;
     return pc.TextMemory();
 }
 

@@ -1,7 +1,7 @@
 #include "decoration/status_bar.h"
 
-#include "control/carried_block.h"
 #include "decoration/coded_text.h"
+#include "platform/carried_block.h"
 #include "platform/console.h"
 #include "platform/vga.h"
 

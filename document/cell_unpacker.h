@@ -30,5 +30,6 @@
 // to some point, for a token that needs more input than is left, more room
 // than is left, or cells from before `out`. Uses no global data, so that
 // the viewer's start-up code can call it with DS = ES = the document's
-// segment and near pointers into it.
-bool UnpackCells(uint8_t* out, uint8_t* outEnd, const uint8_t* in, const uint8_t* inEnd);
+// segment and near pointers into it; with C linkage, as the start-up
+// code calls it by name.
+extern "C" bool UnpackCells(uint8_t* out, uint8_t* outEnd, const uint8_t* in, const uint8_t* inEnd);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/carried_block.h"
+#include "platform/carried_block.h"
 
 #include <cstring>
 
@@ -26,30 +26,30 @@ struct ViewportMachine : testing::Test {
 };
 
 TEST_F(ViewportMachine, FirstViewFillsAllTwentyFiveRows) {
-    PageBytes = FullPageBytes;
+    Program.ViewBytes = FullPageBytes;
     ShowDocumentAt(0);
     EXPECT_EQ(std::memcmp(DocumentPage(), DocumentImage, FullPageBytes), 0);
     EXPECT_EQ(DocumentPage()[FullPageBytes], 'x') << "nothing past row 25 is touched";
     EXPECT_EQ(Pc.TextMemory()[0], 'x') << "the status page is not touched";
-    EXPECT_EQ(ViewPosition, 0);
+    EXPECT_EQ(Program.ViewPosition, 0);
 }
 
 TEST_F(ViewportMachine, LastViewPutsTheLastRowOnScreenRowTwentyThree) {
-    PageBytes = ViewportBytes;
+    Program.ViewBytes = ViewportBytes;
     ShowDocumentAt(16960);
     EXPECT_EQ(std::memcmp(DocumentPage() + 22 * RowBytes, DocumentImage + 128 * RowBytes, RowBytes), 0);
     EXPECT_EQ(std::memcmp(DocumentPage(), DocumentImage + 16960, ViewportBytes), 0);
     EXPECT_EQ(DocumentPage()[23 * RowBytes], 'x') << "rows 24 and 25 keep what they had";
-    EXPECT_EQ(ViewPosition, 16960);
+    EXPECT_EQ(Program.ViewPosition, 16960);
 }
 
 TEST_F(ViewportMachine, SameOffsetTwiceRewritesTheSameBytes) {
-    PageBytes = ViewportBytes;
+    Program.ViewBytes = ViewportBytes;
     ShowDocumentAt(800);
     std::vector<uint8_t> first(DocumentPage(), DocumentPage() + ViewportBytes);
     ShowDocumentAt(800);
     EXPECT_EQ(std::vector<uint8_t>(DocumentPage(), DocumentPage() + ViewportBytes), first);
-    EXPECT_EQ(ViewPosition, 800);
+    EXPECT_EQ(Program.ViewPosition, 800);
     std::vector<TraceEvent> moves = EventsOf(Pc, TraceKind::TextMove);
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_EQ(moves[1].Number, DocumentPageOffset);

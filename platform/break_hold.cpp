@@ -1,8 +1,8 @@
 #include "platform/break_hold.h"
 
 #include "platform/dos_services.h"
+#include "platform/program_state.h"
 
-HeldBreakState HeldBreak;
 
 namespace {
 
@@ -21,20 +21,20 @@ uint8_t BreakChecking(uint16_t ax, uint8_t dl) {
 void HoldBreak() {
     FarPointer ignored = IgnoringHandler();
     for (int i = 0; i < 2; ++i) {
-        HeldBreak.Vectors[i] = GetVector(BreakVectors[i]);
+        Program.HeldBreak.Vectors[i] = GetVector(BreakVectors[i]);
         SetVector(BreakVectors[i], ignored);
     }
-    HeldBreak.BreakChecking = BreakChecking(DosGetBreakChecking, 0);
+    Program.HeldBreak.BreakChecking = BreakChecking(DosGetBreakChecking, 0);
     BreakChecking(DosSetBreakChecking, 0);
-    HeldBreak.Held = true;
+    Program.HeldBreak.Held = true;
 }
 
 void GiveBackBreak() {
-    if (!HeldBreak.Held) {
+    if (!Program.HeldBreak.Held) {
         return;
     }
-    BreakChecking(DosSetBreakChecking, HeldBreak.BreakChecking);
+    BreakChecking(DosSetBreakChecking, Program.HeldBreak.BreakChecking);
     for (int i = 0; i < 2; ++i) {
-        SetVector(BreakVectors[i], HeldBreak.Vectors[i]);
+        SetVector(BreakVectors[i], Program.HeldBreak.Vectors[i]);
     }
 }

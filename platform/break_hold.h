@@ -5,7 +5,7 @@
 
 #include "platform/machine.h"
 
-// What HoldBreak replaced, for GiveBackBreak: interrupts 1Bh and 23h and
+// What HoldBreak replaced, for GiveBackBreak (Program.HeldBreak): interrupts 1Bh and 23h and
 // DOS break checking. Held is set only once all of it has been kept; until
 // then there is nothing to give back.
 struct HeldBreakState {
@@ -13,7 +13,6 @@ struct HeldBreakState {
     FarPointer Vectors[2];
     uint8_t BreakChecking;
 };
-extern HeldBreakState HeldBreak;
 
 // Points interrupts 1Bh (BIOS Ctrl-Break) and 23h (DOS Ctrl-C) at the
 // program's handler that does nothing and switches DOS break checking off,

@@ -25,7 +25,7 @@ TEST(BreakHold, HoldsThenGivesBackExactly) {
         pc.SetBreakChecking(breakOn);
         std::array<FarPointer, 256> before = pc.Vectors().All();
         SetActivePc(&pc);
-        ResetProgramState();
+        ClearProgramState();
         HoldBreak();
         EXPECT_EQ(pc.Vectors().Get(0x1B), ProgramIgnoringHandler);
         EXPECT_EQ(pc.Vectors().Get(0x23), ProgramIgnoringHandler);
@@ -41,7 +41,7 @@ TEST(BreakHold, HoldsThenGivesBackExactly) {
 TEST(BreakHold, GivesBackNothingWhenNothingWasHeld) {
     SimulatedPc pc;
     SetActivePc(&pc);
-    ResetProgramState();
+    ClearProgramState();
     GiveBackBreak();
     SetActivePc(nullptr);
     EXPECT_TRUE(EventsOf(pc, TraceKind::Interrupt).empty());

@@ -3,9 +3,8 @@
 #include "platform/bios.h"
 #include "platform/break_hold.h"
 #include "platform/machine.h"
+#include "platform/program_state.h"
 
-uint8_t CurrentAttribute;
-uint8_t NormalAttribute;
 
 namespace {
 
@@ -44,19 +43,19 @@ void StartConsole() {
     if (!ScreenIs80x25ColourText()) {
         Video(VideoSetMode | TextMode3);
     }
-    NormalAttribute = static_cast<uint8_t>((Video(VideoReadCell) >> 8) & 0x7F);
-    CurrentAttribute = NormalAttribute;
+    Program.NormalAttribute = static_cast<uint8_t>((Video(VideoReadCell) >> 8) & 0x7F);
+    Program.CurrentAttribute = Program.NormalAttribute;
 }
 
 void ClearScreen() {
-    Video(VideoScrollUp, static_cast<uint16_t>(CurrentAttribute << 8), 0x0000,
+    Video(VideoScrollUp, static_cast<uint16_t>(Program.CurrentAttribute << 8), 0x0000,
           static_cast<uint16_t>(((ScreenRows - 1) << 8) | (ScreenColumns - 1)));
     PlaceCursor(1, 1);
 }
 
 void SetTextMode3() {
     Video(VideoSetMode | TextMode3);
-    CurrentAttribute = NormalAttribute;
+    Program.CurrentAttribute = Program.NormalAttribute;
 }
 
 void PlaceCursor(uint8_t column, uint8_t row) {

@@ -4,13 +4,9 @@
 
 #include <stdint.h>
 
-// The attribute the runtime clears with and the text writer draws in.
-// Set by StartConsole and SetTextMode3, and by the writer's colour codes.
-extern uint8_t CurrentAttribute;
-
-// The attribute under the cursor at start-up, bit 7 cleared; SetTextMode3
-// returns CurrentAttribute to it.
-extern uint8_t NormalAttribute;
+// The attribute the runtime clears with and the text writer draws in
+// (Program.CurrentAttribute), and the one SetTextMode3 returns to
+// (Program.NormalAttribute), are in platform/program_state.h.
 
 // The runtime's own start-up, before the program's first phase: the screen
 // is kept only where the BIOS reports 80 x 25 colour text (mode 3) in the

@@ -32,7 +32,7 @@ TEST(Console, StartUpModeAndAttribute) {
         pc.SetCursor(10, 5);
         pc.SetCell((5 - 1) * 160 + (10 - 1) * 2, 'A', 0x9E);
         SetActivePc(&pc);
-        ResetProgramState();
+        ClearProgramState();
         StartConsole();
         SetActivePc(nullptr);
         bool setMode = false;
@@ -43,8 +43,8 @@ TEST(Console, StartUpModeAndAttribute) {
         EXPECT_EQ(pc.VideoMode(), c.SetsMode3 ? 3 : c.Mode & 0x7F) << c.Screen;
         // After a mode set the cursor is home on a blank in 07h.
         uint8_t want = c.SetsMode3 ? 0x07 : 0x1E;
-        EXPECT_EQ(CurrentAttribute, want) << c.Screen;
-        EXPECT_EQ(NormalAttribute, want) << c.Screen;
+        EXPECT_EQ(Program.CurrentAttribute, want) << c.Screen;
+        EXPECT_EQ(Program.NormalAttribute, want) << c.Screen;
     }
 }
 
@@ -55,7 +55,7 @@ TEST(Console, ClearFillsTheScreenInTheCurrentAttribute) {
     for (uint16_t offset = 0; offset < 0x2000; offset += 2) {
         pc.SetCell(offset, 'z', 0x21);
     }
-    CurrentAttribute = 0x1E;
+    Program.CurrentAttribute = 0x1E;
     ClearScreen();
     SetActivePc(nullptr);
     for (int i = 0; i < 4000; i += 2) {
@@ -70,11 +70,11 @@ TEST(Console, ClearFillsTheScreenInTheCurrentAttribute) {
 TEST(Console, ModeSetReturnsToTheNormalAttribute) {
     SimulatedPc pc;
     SetActivePc(&pc);
-    NormalAttribute = 0x1E;
-    CurrentAttribute = 0x4F;
+    Program.NormalAttribute = 0x1E;
+    Program.CurrentAttribute = 0x4F;
     SetTextMode3();
     SetActivePc(nullptr);
-    EXPECT_EQ(CurrentAttribute, 0x1E);
+    EXPECT_EQ(Program.CurrentAttribute, 0x1E);
 }
 
 TEST(Console, KeysAndDelay) {

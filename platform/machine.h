@@ -4,7 +4,8 @@
 // on the simulated PC of the host build; the build links exactly one of them.
 // Everything else (the console runtime, the shared helpers, the viewer) is
 // written on top of these calls and compiled unchanged into both builds.
-// Port calls always take the port first and the value second.
+// Port calls always take the port first and the value second. The software
+// interrupts have C linkage: the DOS build writes them in assembly.
 #pragma once
 
 #include <stdint.h>
@@ -39,25 +40,25 @@ void TextMove(uint16_t offset, const uint8_t* source, uint16_t count);
 // offset + count within the document (DocumentBytes).
 void DocumentMove(uint8_t* destination, uint16_t offset, uint16_t count);
 
-// The carried block of this viewer file (layout in control/carried_block.h)
+// The carried block of this viewer file (layout in platform/carried_block_layout.h)
 // in program memory: the same bytes for the whole run, never written.
 const uint8_t* CarriedBlock();
 
 // Raises the BIOS video service, interrupt 10h, with `registers` (the
 // function in AH, see bios.h); returns with them as the BIOS leaves them.
-void VideoBios(Registers& registers);
+extern "C" void VideoBios(Registers& registers);
 
 // Raises the BIOS keyboard service, interrupt 16h, likewise; Flags holds
 // the flags it returns (the zero flag of function 01h).
-void KeyboardBios(Registers& registers);
+extern "C" void KeyboardBios(Registers& registers);
 
 // Raises the BIOS system service, interrupt 15h, likewise; function 86h
 // returns only after its wait.
-void SystemBios(Registers& registers);
+extern "C" void SystemBios(Registers& registers);
 
 // Raises the multiplex interrupt 2Fh, likewise. Where nothing answers a
 // function (the Windows functions under plain DOS), it does nothing.
-void Multiplex(Registers& registers);
+extern "C" void Multiplex(Registers& registers);
 
 // The program's DOS command tail as DOS left it at PSP:0080h: a length byte
 // (at most 126) followed by the bytes of the tail. Stays valid and
@@ -74,7 +75,7 @@ uint8_t EnvironmentByte(uint16_t offset);
 // Raises DOS, interrupt 21h, with `registers` (the service in AH), for the
 // services whose arguments and results all fit the general registers (33h,
 // break checking); returns with them as DOS leaves them.
-void DosCall(Registers& registers);
+extern "C" void DosCall(Registers& registers);
 
 // A real-mode address, as an interrupt vector holds it.
 struct FarPointer {

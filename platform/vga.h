@@ -8,6 +8,8 @@
 // One text row in text memory: 80 cells, each a character byte followed by
 // its attribute byte.
 constexpr uint16_t RowBytes = 160;
+// One whole screen of text memory in mode 3: 25 rows.
+constexpr uint16_t FullPageBytes = 4000;
 
 constexpr uint16_t CrtcIndexPort = 0x3D4;
 constexpr uint16_t CrtcDataPort = 0x3D5;

@@ -7,8 +7,8 @@
 #include "host/compiler/compiler_test_support.h"
 #include "host/compiler/document_source.h"
 #include "host/picture/png_file.h"
-#include "control/carried_block.h"
 #include "host/viewer_file/viewer_exe.h"
+#include "platform/carried_block_layout.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/sim/monitor.h"
 #include "host/picture/monitor_picture.h"
 #include "host/viewer_file/viewer_exe.h"
-#include "platform/sim/program_loader.h"
+#include "host/loader/program_loader.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/sim/program_loader.h"
+#include "host/loader/program_loader.h"
 #include "host/terminal/line_text.h"
 #include "host/terminal/signal_guard.h"
 #include "host/terminal/size_notice.h"

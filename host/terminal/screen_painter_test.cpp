@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/viewport.h"
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
 #include "tests/support/case_name.h"
 #include "tests/terminal/replay_terminal.h"
 

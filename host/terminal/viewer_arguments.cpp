@@ -4,7 +4,7 @@
 #include "host/compiler/terminal_export.h"
 #include "host/terminal/command_tail.h"
 #include "host/viewer_file/texts_file.h"
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
 #include "platform/vga.h"
 
 namespace {

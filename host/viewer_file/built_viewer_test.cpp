@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "host/viewer_file/viewer_exe.h"
-#include "platform/sim/program_loader.h"
+#include "host/loader/program_loader.h"
 
 namespace {
 

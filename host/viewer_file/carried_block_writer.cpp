@@ -1,6 +1,6 @@
 #include "host/viewer_file/carried_block_writer.h"
 
-#include "control/carried_block.h"
+#include "platform/carried_block_layout.h"
 
 namespace {
 

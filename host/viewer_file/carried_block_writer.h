@@ -1,4 +1,4 @@
-// Writes the carried block (its layout is in control/carried_block.h) and
+// Writes the carried block (its layout is in platform/carried_block_layout.h) and
 // pairs it with the document: what a viewer file carries after the program,
 // and what the simulated PC's loader puts into the program's memory.
 #pragma once

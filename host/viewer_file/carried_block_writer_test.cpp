@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/carried_block.h"
+#include "platform/carried_block_layout.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "control/carried_block.h"
 #include "document/cell_unpacker.h"
 #include "host/mz/mz_header.h"
 #include "host/viewer_file/cell_packer.h"
+#include "platform/carried_block_layout.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "control/carried_block.h"
 #include "host/viewer_file/cell_packer.h"
+#include "platform/carried_block_layout.h"
 
 namespace {
 

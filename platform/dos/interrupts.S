@@ -4,37 +4,40 @@
 // loads the four registers from it, raises its interrupt and stores the
 // four registers and the flags back. EBX, ESI, EDI, EBP (which the compiled code expects kept) and ES
 // (which its string moves rely on) survive the call whatever the interrupt
-// handler does with them. The labels are the C++ names of the functions in
-// platform/machine.h.
+// handler does with them. The labels are the names of the functions in
+// platform/machine.h, which gives them C linkage; the block's layout is
+// Registers there.
     .code16
+
+#include "asm_offsets.h"
     .text
 
-    .globl _Z9VideoBiosR9Registers
-_Z9VideoBiosR9Registers:
+    .globl VideoBios
+VideoBios:
     call LoadRegisters
     int $0x10
     jmp StoreRegisters
 
-    .globl _Z12KeyboardBiosR9Registers
-_Z12KeyboardBiosR9Registers:
+    .globl KeyboardBios
+KeyboardBios:
     call LoadRegisters
     int $0x16
     jmp StoreRegisters
 
-    .globl _Z10SystemBiosR9Registers
-_Z10SystemBiosR9Registers:
+    .globl SystemBios
+SystemBios:
     call LoadRegisters
     int $0x15
     jmp StoreRegisters
 
-    .globl _Z9MultiplexR9Registers
-_Z9MultiplexR9Registers:
+    .globl Multiplex
+Multiplex:
     call LoadRegisters
     int $0x2F
     jmp StoreRegisters
 
-    .globl _Z7DosCallR9Registers
-_Z7DosCallR9Registers:
+    .globl DosCall
+DosCall:
     call LoadRegisters
     int $0x21
     jmp StoreRegisters
@@ -51,10 +54,10 @@ LoadRegisters:
     pushw %ax
     pushw %cx
     movw %ax, %si
-    movw 2(%si), %bx
-    movw 4(%si), %cx
-    movw 6(%si), %dx
-    movw (%si), %ax
+    movw RegistersBx(%si), %bx
+    movw RegistersCx(%si), %cx
+    movw RegistersDx(%si), %dx
+    movw RegistersAx(%si), %ax
     ret
 
 // Stores AX, BX, CX, DX and the flags into the block, restores what
@@ -63,11 +66,11 @@ StoreRegisters:
     pushfw
     movw %sp, %bp
     movw 2(%bp), %si
-    movw %ax, (%si)
-    movw %bx, 2(%si)
-    movw %cx, 4(%si)
-    movw %dx, 6(%si)
-    popw 8(%si)
+    movw %ax, RegistersAx(%si)
+    movw %bx, RegistersBx(%si)
+    movw %cx, RegistersCx(%si)
+    movw %dx, RegistersDx(%si)
+    popw RegistersFlags(%si)
     popw %ax
     popw %es
     popl %ebp

@@ -25,12 +25,9 @@
 // initialised data for that reason.
     .code16
 
-// Where the carried block keeps the document's lengths and the flags
-// (control/carried_block.h).
-    .set DocumentBytesAt, 2
-    .set StoredDocumentBytesAt, 4
-    .set CarriedFlagsAt, 6
-    .set PackedDocumentFlag, 0x02
+// Where the carried block keeps its size, the document's lengths and the
+// flags, from platform/carried_block_layout.h.
+#include "asm_offsets.h"
 
     .section .startup,"ax"
     .globl _start
@@ -76,7 +73,7 @@ ProcessorIsEnough:
     movw %cs, %ax
     movw %ax, %ds
     // Paragraphs to move: the carried block and the document as stored.
-    movw ImageEnd + 0, %bx
+    movw ImageEnd + CarriedBytesAt, %bx
     shrw $4, %bx
     movw ImageEnd + StoredDocumentBytesAt, %dx
     addw $15, %dx                       // the file pads it to a paragraph
@@ -125,7 +122,7 @@ ProcessorIsEnough:
     movw %es, %ax
     movw %ax, %ds
     // The document's segment: the paragraph after the carried block.
-    movw CarriedStart + 0, %ax
+    movw CarriedStart + CarriedBytesAt, %ax
     shrw $4, %ax
     addw $CarriedParagraph, %ax
     movw %cs, %dx
@@ -161,7 +158,7 @@ ProcessorIsEnough:
     xorl %esi, %esi
     xorl %edi, %edi
     pushl %edx
-    calll _Z11UnpackCellsPhS_PKhS1_
+    calll UnpackCells
     popl %edx
     movw %cs, %ax
     movw %ax, %ds

@@ -217,7 +217,6 @@ TEST(SimulatedPcLive, TraceCanBeSwitchedOff) {
     SetActivePc(nullptr);
     EXPECT_TRUE(pc.Trace().empty());
 }
-
 }  // namespace
 
 namespace {
@@ -420,31 +419,6 @@ TEST(SimulatedDos, BreakKeysGoWhereTheVectorsLead) {
             }
         }
     }
-}
-
-// The program loader runs an entry point until ExitToDos, which ends the
-// run there: nothing after it runs. An entry point that returns has not
-// exited.
-void ExitThenDraw() {
-    ExitToDos(3);
-    const uint8_t cells[] = {'!', 0x4F};
-    TextMove(0, cells, 2);
-}
-
-void ReturnWithoutExit() {}
-
-TEST(ProgramLoader, ExitToDosEndsTheRun) {
-    SimulatedPc pc;
-    RunOutcome outcome = RunProgram(pc, ExitThenDraw);
-    EXPECT_TRUE(outcome.Exited) << outcome.Why;
-    EXPECT_EQ(pc.ExitCode(), 3);
-    EXPECT_EQ(pc.TextMemory()[0], ' ') << "nothing after ExitToDos ran";
-    EXPECT_EQ(pc.Trace().back().Kind, TraceKind::Exit);
-
-    SimulatedPc other;
-    outcome = RunProgram(other, ReturnWithoutExit);
-    EXPECT_FALSE(outcome.Exited);
-    EXPECT_NE(outcome.Why.find("without ending through ExitToDos"), std::string::npos) << outcome.Why;
 }
 
 }  // namespace

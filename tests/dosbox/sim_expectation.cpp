@@ -1,6 +1,6 @@
 #include "tests/dosbox/sim_expectation.h"
 
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/program_loader.h"
+#include "host/loader/program_loader.h"
 #include "platform/sim/simulated_pc.h"
 #include "tests/dosbox/scenario.h"
 

@@ -1,5 +1,5 @@
 // libFuzzer target for the colour-code writer, run on the simulated PC.
-// An input is the column, the row and CurrentAttribute before the call,
+// An input is the column, the row and Program.CurrentAttribute before the call,
 // one byte each, then the text (at most 255 bytes). Text memory starts
 // filled with a pattern that no drawn cell is sure to match. Checked:
 //   - every block the writer moves into text memory lies in the text's
@@ -11,7 +11,7 @@
 //     unread byte, a decimal background digit, a foreground digit 0-9 or
 //     A-F, missing or other digits 0; a code directly after a code is a
 //     code too, the first other byte after them drawn; drawing
-//     stops at column 80), and CurrentAttribute is what that reading leaves;
+//     stops at column 80), and Program.CurrentAttribute is what that reading leaves;
 //   - the writer does nothing else to the machine: no port, no interrupt.
 #include <stddef.h>
 #include <stdint.h>
@@ -21,6 +21,7 @@
 
 #include "decoration/coded_text.h"
 #include "platform/console.h"
+#include "platform/program_state.h"
 #include "platform/sim/simulated_pc.h"
 #include "platform/vga.h"
 
@@ -89,12 +90,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     prefixed[0] = static_cast<uint8_t>(text.size());
     std::copy(text.begin(), text.end(), prefixed.begin() + 1);
     SetActivePc(&pc);
-    CurrentAttribute = attributeBefore;
+    Program.CurrentAttribute = attributeBefore;
     WriteCodedText(prefixed.data(), column, row);
     SetActivePc(nullptr);
 
     Check(pc.TextMemory() == expected);
-    Check(CurrentAttribute == attributeAfter);
+    Check(Program.CurrentAttribute == attributeAfter);
     for (size_t i = eventsBefore; i < pc.Trace().size(); ++i) Check(pc.Trace()[i].Kind == TraceKind::TextMove);
     return 0;
 }

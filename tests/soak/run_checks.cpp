@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "document/viewport.h"
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
 #include "platform/vga.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "document/viewport.h"
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
 #include "platform/vga.h"
 
 namespace {

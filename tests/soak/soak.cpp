@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sim/program_loader.h"
+#include "host/loader/program_loader.h"
 #include "tests/soak/key_script.h"
 #include "tests/soak/run_checks.h"
 

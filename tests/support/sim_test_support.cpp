@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "control/carried_block.h"
 #include "control/navigation.h"
+#include "control/run_sequence.h"
+#include "platform/carried_block.h"
 
 int DocumentOffsetOf(const std::vector<uint8_t>& document, const uint8_t* block, uint16_t count) {
     int found = -1;
@@ -66,12 +67,13 @@ void ViewLog::Attach(SimulatedPc& pc) {
 }
 
 bool RunNavigationFrom(SimulatedPc& pc, int32_t position, bool slowScroll) {
+    pc.SetCommandTail(slowScroll ? "/TOLV" : "");
     SetActivePc(&pc);
     LoadProgram(pc);
     TakeCarriedBlock();
-    PageBytes = ViewportBytes;
-    ViewPosition = position;
-    SlowScroll = slowScroll;
+    TakeSwitches();
+    EnterViewport();
+    Program.ViewPosition = position;
     bool ended = true;
     try {
         RunNavigation();

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "document/viewport.h"
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
+#include "host/loader/program_loader.h"
 #include "host/viewer_file/viewer_texts.h"
-#include "platform/sim/program_loader.h"
+#include "platform/program_state.h"
 #include "platform/sim/simulated_pc.h"
 
 constexpr int64_t Ms = 1000000;
@@ -39,9 +40,11 @@ struct ViewLog {
     void Attach(SimulatedPc& pc);
 };
 
-// Runs the navigation loop alone on `pc`, starting from `position` with
-// the 23-row viewport, as the run sequence leaves it. Returns false if the
-// loop was still running at the time limit.
+// Runs the navigation loop alone on `pc`, on the program as the run
+// sequence hands it over (the carried block and the switches taken, the
+// 23-row viewport), with the view at `position` and "/TOLV" given when
+// `slowScroll`. Returns false if the loop was still running at the time
+// limit.
 bool RunNavigationFrom(SimulatedPc& pc, int32_t position, bool slowScroll = false);
 
 // Runs the whole program on `pc` with the command tail `tail` and an Esc

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "document/viewport.h"
-#include "platform/sim/built_document.h"
-#include "platform/sim/program_loader.h"
+#include "host/loader/built_document.h"
+#include "host/loader/program_loader.h"
 #include "host/compiler/compile_run.h"
 #include "host/terminal/glyphs.h"
 #include "tests/support/case_name.h"

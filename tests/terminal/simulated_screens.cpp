@@ -1,6 +1,6 @@
 #include "tests/terminal/simulated_screens.h"
 
-#include "platform/sim/program_loader.h"
+#include "host/loader/program_loader.h"
 
 std::vector<TextScreen> SimulatedScreens(const std::vector<ScriptedTap>& taps, const std::vector<int64_t>& checkpoints,
                                          const std::string& tail, const CarriedData* carried) {

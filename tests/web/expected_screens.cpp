@@ -12,9 +12,9 @@
 #include <string>
 
 #include "document/viewport.h"
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
 #include "platform/sim/monitor.h"
-#include "platform/sim/program_loader.h"
+#include "host/loader/program_loader.h"
 
 namespace {
 

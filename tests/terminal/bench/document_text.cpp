@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "document/viewport.h"
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
 #include "host/terminal/line_text.h"
 
 std::string DocumentText(ColourDepth depth) {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "document/viewport.h"
-#include "platform/sim/built_document.h"
+#include "host/loader/built_document.h"
 #include "host/terminal/screen_painter.h"
 #include "tests/terminal/simulated_screens.h"
 

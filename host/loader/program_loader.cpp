@@ -1,33 +1,26 @@
-#include "platform/sim/program_loader.h"
+#include "host/loader/program_loader.h"
 
-#include <cstring>
-
-#include "control/carried_block.h"
 #include "control/entry.h"
-#include "control/navigation.h"
-#include "document/viewport.h"
+#include "host/loader/built_document.h"
 #include "host/viewer_file/carried_block_writer.h"
-#include "platform/break_hold.h"
-#include "platform/console.h"
-#include "platform/sim/built_document.h"
+#include "platform/program_state.h"
 
-CarriedData BuiltCarriedData() {
+CarriedData ProjectCarriedData(const std::vector<uint8_t>& document, bool backgroundIntensity) {
     CarriedData carried;
     std::string fault;
-    MakeCarriedData(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes), ProjectTexts(),
-                    DocumentImageBrightBackgrounds, carried, fault);
+    if (!MakeCarriedData(document, ProjectTexts(), backgroundIntensity, carried, fault)) {
+        throw LoadFault("the document cannot be carried: " + fault);
+    }
     return carried;
 }
 
-void ResetProgramState() {
-    std::memset(PageBuffer, 0, sizeof PageBuffer);
-    ViewPosition = 0;
-    PageBytes = 0;
-    DocumentBytes = 0;
-    SlowScroll = false;
-    CurrentAttribute = 0;
-    NormalAttribute = 0;
-    HeldBreak = {};
+CarriedData BuiltCarriedData() {
+    return ProjectCarriedData(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes),
+                              DocumentImageBrightBackgrounds);
+}
+
+void ClearProgramState() {
+    Program = ProgramState{};
 }
 
 void LoadProgram(SimulatedPc& pc) {
@@ -35,7 +28,7 @@ void LoadProgram(SimulatedPc& pc) {
         CarriedData carried = BuiltCarriedData();
         pc.LoadCarried(std::move(carried.Block), std::move(carried.Document));
     }
-    ResetProgramState();
+    ClearProgramState();
 }
 
 RunOutcome RunProgram(SimulatedPc& pc) {

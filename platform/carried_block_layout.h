@@ -1,5 +1,7 @@
-// The carried block: what a viewer file carries after the program for this
-// one viewer, read by the program at its start.
+// The carried block's format: what a viewer file carries after the program
+// for this one viewer. The program reads it (platform/carried_block.h), the
+// host's writer writes it (host/viewer_file/carried_block_writer.h), and the
+// start-up code is given its offsets (platform/dos/asm_offsets.cpp).
 //
 // The block lies in program memory (CarriedBlock()); the document it
 // describes lies in a segment of its own and is read with DocumentMove().
@@ -41,23 +43,3 @@ constexpr uint16_t CarriedTextsAt = 8;
 
 constexpr uint8_t BackgroundIntensityFlag = 0x01;
 constexpr uint8_t PackedDocumentFlag = 0x02;
-
-// Reads the block's header: sets DocumentBytes. Called once, before the
-// first view.
-void TakeCarriedBlock();
-
-// True when the block asks for 16 background colours.
-bool WantsBackgroundIntensity();
-
-// The status bar's top and bottom row texts.
-const uint8_t* StatusTopRow();
-const uint8_t* StatusBottomRow();
-
-// The count byte of the closing lines: the records (row, text) follow it.
-const uint8_t* ClosingLineList();
-
-// The cursor row left after the closing screen.
-uint8_t ClosingCursorRow();
-
-// The length-prefixed text that follows `text` in the block.
-const uint8_t* NextText(const uint8_t* text);

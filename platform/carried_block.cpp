@@ -1,7 +1,7 @@
-#include "control/carried_block.h"
+#include "platform/carried_block.h"
 
-#include "document/viewport.h"
 #include "platform/machine.h"
+#include "platform/program_state.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ uint16_t WordAt(uint16_t at) {
 }  // namespace
 
 void TakeCarriedBlock() {
-    DocumentBytes = WordAt(DocumentBytesAt);
+    Program.DocumentBytes = WordAt(DocumentBytesAt);
 }
 
 bool WantsBackgroundIntensity() {

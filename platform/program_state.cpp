@@ -1,0 +1,3 @@
+#include "platform/program_state.h"
+
+ProgramState Program;

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "host/loader/built_document.h"
 #include "host/loader/program_loader.h"
 #include "host/compiler/compile_run.h"
+#include "host/compiler/sauce_record.h"
 #include "host/terminal/glyphs.h"
 #include "tests/support/case_name.h"
 #include "tests/terminal/pane_reading.h"
@@ -285,6 +287,51 @@ TEST(TerminalViewer, OpensADocumentGivenOnTheCommandLine) {
     const std::string pane = PaneText(ReadPane(run.Pane.Capture(true)));
     EXPECT_NE(pane.find("harrowdeep information file, spring 1997"), std::string::npos) << pane;
     EXPECT_NE(pane.find("see you at the weir."), std::string::npos) << pane;
+}
+
+// After Esc on someone else's art, what stays on the screen names that art
+// from its SAUCE record, or nothing, and nothing of the project's own;
+// also for art read from standard input, with the keys from the terminal.
+TEST(TerminalViewer, SomeoneElsesArtEndsWithItsSauceLinesOnly) {
+    TestDirectory dir;
+    const std::string art = "\x1b[1;36mWINTER ART\x1b[0m\r\n";
+    SauceRecord sauce;
+    sauce.Title = "Winter Gathering";
+    sauce.Author = "nobody";
+    sauce.Group = "elsewhere";
+    sauce.DataType = static_cast<uint8_t>(SauceDataType::Character);
+    sauce.FileType = SauceAnsiFile;
+    sauce.FileSize = static_cast<uint32_t>(art.size());
+    struct Case {
+        std::string Path;
+        std::vector<std::string> Lines;
+    };
+    const std::string signedArt = dir.Write("signed.ans", art + EncodeSauce(sauce));
+    const std::vector<std::string> signedLines{"Winter Gathering", "author: nobody", "group : elsewhere"};
+    // The last from standard input, the keys from the terminal.
+    for (const Case& c : {Case{signedArt, signedLines}, Case{dir.Write("plain.ans", art), {}},
+                          Case{"< " + signedArt, signedLines}}) {
+        ViewerRun run(80, 25);
+        ASSERT_TRUE(run.Pane.Started());
+        run.Start(Direct, c.Path);
+        ASSERT_TRUE(WaitUntil([&] { return run.Pane.Capture(false).find("WINTER ART") != std::string::npos; },
+                              ScreenWaitMs));
+        run.Pane.Press("Escape");
+        EXPECT_EQ(run.WaitForEnd(), 0);
+        std::string pane = PaneText(ReadPane(run.Pane.Capture(true)));
+        // The lines between the one that started the script and the prompt,
+        // blank ones left out.
+        std::istringstream rows(pane.substr(pane.find("run.sh")));
+        std::vector<std::string> left;
+        std::string row;
+        std::getline(rows, row);
+        while (std::getline(rows, row) && row.rfind("$ ", 0) != 0) {
+            if (row.find_first_not_of(' ') != std::string::npos) left.push_back(row);
+        }
+        EXPECT_EQ(left, c.Lines) << pane;
+        EXPECT_EQ(pane.find("tolvanmere"), std::string::npos) << pane;
+        EXPECT_EQ(pane.find("/TOLV"), std::string::npos) << pane;
+    }
 }
 
 class Depths : public testing::TestWithParam<Environment> {};

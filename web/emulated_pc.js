@@ -102,7 +102,9 @@ const EmulatedPc = (() => {
     const ReplayedTapMs = 120;
     // The program is up once its screen has stood still this long after it
     // started drawing (the viewer's status bar moves for about a second).
-    const RestMs = 250;
+    // Shorter than the VGA's blink phase, 16 frames (229 ms), so that a
+    // document that blinks is seen at rest between two changes.
+    const RestMs = 200;
     const PollMs = 50;
     // What the runtime names as running while the shell itself runs (the
     // bundle's start-up lines, or its wait for a key after the program).

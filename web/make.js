@@ -194,7 +194,9 @@
         const result = run(files, args, [ExeName]);
         report.textContent = result.report;
         faults.textContent = result.faults;
-        if (result.faults.includes("--blink=")) {
+        // The compiler names --blink where bit 7 needs a choice or where it
+        // chose for the user: in a fault or in a line of its report.
+        if (result.faults.includes("--blink=") || result.report.includes("--blink=")) {
             blinkChoice.hidden = false;
         }
         const made = result.written[ExeName];

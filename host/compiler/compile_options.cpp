@@ -3,6 +3,8 @@
 #include <set>
 #include <vector>
 
+#include "host/codepage/code_page.h"
+
 namespace {
 
 const OptionSpec TextsOption{"texts", "FILE", "the viewer's bar title and closing lines, from a UTF-8 texts file"};
@@ -14,17 +16,33 @@ const OptionSpec BlinkOption{
     "blink",
     "HOW",
     "",
-    {{"keep", "keep attributes with bit 7 set: they blink on the viewer's screen"},
+    {{"keep",
+      "attributes with bit 7 set blink, as DOS shows them (the default,\n"
+      "said in one line, unless the SAUCE record has the iCE flag)"},
      {"fold", "clear bit 7: those cells get the dark background"},
      {"ice",
       "bit 7 a bright background: the viewer switches the VGA to 16\n"
       "background colours (the default for a document whose SAUCE record\n"
-      "has the iCE flag; otherwise such an attribute is refused)"}}};
+      "has the iCE flag)"}}};
+const OptionSpec CodePageOption{"codepage", "N",
+                                "the document's code page (437 unless its SAUCE font name says):\n"
+                                "the viewer loads its font, UTF-8 text is mapped to it"};
+const OptionSpec EncodingOption{"encoding", "NAME",
+                                "plain text: utf-8, or cpN to read the bytes as code page N's\n"
+                                "(otherwise UTF-8 when it is UTF-8 with characters beyond ASCII)",
+                                {{"utf-8", ""}}};
+
+// A whole number of at most five digits, or -1.
+int Number(const std::string& text) {
+    return text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos
+               ? -1
+               : std::stoi(text);
+}
 
 }  // namespace
 
 const OptionTable& ViewerOptionTable() {
-    static const OptionTable table{TextsOption, FormatOption, BlinkOption};
+    static const OptionTable table{TextsOption, FormatOption, BlinkOption, CodePageOption, EncodingOption};
     return table;
 }
 
@@ -37,12 +55,15 @@ const OptionTable& CompileOptionTable() {
          "that shows its first view a little sooner)"},
         FormatOption,
         BlinkOption,
+        CodePageOption,
+        EncodingOption,
         {"strict-lf", "",
          "ANSI art: LF moves one row down, as ANSI.SYS does, in every file\n"
          "(otherwise, in a file with no CR at all, LF starts a new line)"},
         {"bin", "FILE", "export a BIN screen dump with a SAUCE record"},
         {"png", "FILE", "export a picture of the whole document, 8x16 pixels a cell"},
-        {"font", "FILE", "8x16 console font (PSF) for the picture"},
+        {"font", "FILE", "8x16 console font (PSF) for the picture, over the code page's"},
+        {"png-dots", "N", "8 or 9 dots a character in the picture (else as the document asks, or 8)", {{"8", ""}, {"9", ""}}},
         {"terminal", "FILE", "export UTF-8 text with 24-bit colour for a terminal"},
         {"quiet", "", "print faults only"},
         {"help", "", "print this and exit", {}, 'h'},
@@ -80,6 +101,25 @@ OptionRead ReadViewerOption(const GivenOption& given, CompileOptions& options, s
             return OptionRead::Refused;
         }
         options.BlinkNamed = true;
+    } else if (given.Name == "codepage") {
+        const int number = Number(value);
+        if (FindCodePage(number) == nullptr) {
+            error = given.Written + ": the code pages covered are " + CoveredCodePages();
+            return OptionRead::Refused;
+        }
+        options.CodePage = number;
+    } else if (given.Name == "encoding") {
+        if (value == "utf-8" || value == "utf8" || value == "UTF-8") {
+            options.Encoding = TextEncoding::Utf8;
+        } else {
+            const int page = value.substr(0, 2) == "cp" ? Number(value.substr(2)) : -1;
+            if (FindCodePage(page) == nullptr) {
+                error = given.Written + ": expected utf-8, or cp and a code page covered: " + CoveredCodePages();
+                return OptionRead::Refused;
+            }
+            options.Encoding = TextEncoding::CodePageBytes;
+            options.EncodingCodePage = page;
+        }
     } else if (given.Name == "texts") {
         options.Texts = value;
     } else {
@@ -115,6 +155,12 @@ bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& opti
             options.TerminalExport = given.Value;
         } else if (name == "font") {
             options.Font = given.Value;
+        } else if (name == "png-dots") {
+            if (given.Value != "8" && given.Value != "9") {
+                error = given.Written + ": expected --png-dots=8 or --png-dots=9";
+                return false;
+            }
+            options.PngSpacing = given.Value == "8" ? LetterSpacing::EightDots : LetterSpacing::NineDots;
         } else if (name == "unpacked") {
             options.PlainDocument = true;
         } else if (name == "strict-lf") {

@@ -25,8 +25,12 @@ struct CompileOptions {
     std::string Texts;        // --texts, the viewer's own texts, or empty
     bool PlainDocument = false;  // --unpacked: the viewer file's document as it is, not packed
     std::optional<DocumentFormat> Format;  // named with --format, else detected
-    BlinkBit Blink = BlinkBit::Refuse;
+    BlinkBit Blink = BlinkBit::Keep;
     bool BlinkNamed = false;  // --blink given (else iCE colours choose Ice for --exe)
+    std::optional<int> CodePage;  // --codepage, one of the covered ones
+    TextEncoding Encoding = TextEncoding::Detect;  // --encoding
+    int EncodingCodePage = 0;  // --encoding=cpN: N
+    LetterSpacing PngSpacing = LetterSpacing::Unstated;  // --png-dots; else the document's, else 8
     bool StrictLineFeeds = false;  // --strict-lf
     std::string BinExport;       // --bin
     std::string PngExport;       // --png
@@ -50,7 +54,8 @@ struct CompileOptions {
 };
 
 // The options that shape the viewer of a document (--texts, --format,
-// --blink), which nfo_compile and the terminal viewer both take.
+// --blink, --codepage, --encoding), which nfo_compile and the terminal
+// viewer both take.
 const OptionTable& ViewerOptionTable();
 
 // Every option of nfo_compile, in the order of its --help.

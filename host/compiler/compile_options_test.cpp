@@ -21,7 +21,8 @@ TEST(CompileOptions, TheBuildsCommandLineStillMakesTheImage) {
     EXPECT_EQ(options.ImageSource, "out.cpp");
     EXPECT_EQ(options.ImageBytes, "out.bin");
     EXPECT_FALSE(options.Format.has_value());
-    EXPECT_EQ(options.Blink, BlinkBit::Refuse);
+    EXPECT_EQ(options.Blink, BlinkBit::Keep);
+    EXPECT_FALSE(options.BlinkNamed);
     EXPECT_FALSE(options.StrictLineFeeds);
     EXPECT_TRUE(options.ChecksImage());
 }

@@ -156,6 +156,16 @@ CompileResult RunCompiler(const CompileOptions& options) {
     ImportFault importFault;
     ImportChoices choices;
     choices.StrictLineFeeds = options.StrictLineFeeds;
+    choices.Encoding = options.Encoding;
+    choices.CodePage = options.CodePage;
+    if (options.Encoding == TextEncoding::CodePageBytes) {
+        if (options.CodePage && *options.CodePage != options.EncodingCodePage) {
+            return fail("--encoding=cp" + std::to_string(options.EncodingCodePage) + " and --codepage=" +
+                        std::to_string(*options.CodePage) +
+                        ": the bytes read are the document's codes, in one code page");
+        }
+        choices.CodePage = options.EncodingCodePage;
+    }
     if (!ImportDocument(bytes, format, document, importFault, choices)) {
         return fail(DescribeFault(path, importFault) + " (read as " + FormatDescription(format) + ")");
     }
@@ -188,6 +198,11 @@ CompileResult RunCompiler(const CompileOptions& options) {
     if (!options.BlinkNamed && document.IceColours) {
         blink = BlinkBit::Ice;
         if (HasBit7(cells)) note("iCE colours: the viewer switches the VGA to 16 background colours");
+    } else if (!options.BlinkNamed && format == DocumentFormat::Source) {
+        blink = BlinkBit::Refuse;  // the project's own document never blinks
+    } else if (!options.BlinkNamed && HasBit7(cells)) {
+        note("attributes with bit 7 set blink, as DOS shows them; --blink=fold gives them the dark "
+             "background, --blink=ice a bright one");
     }
     const bool bright = blink == BlinkBit::Ice;
     if (options.SauceClosingLines && options.Texts.empty()) {
@@ -197,6 +212,16 @@ CompileResult RunCompiler(const CompileOptions& options) {
 
     OutputFiles outputs;
     if (path != "-") outputs.AddInput(path);
+    if (options.ChecksImage() && document.Look.ChangesVga()) {
+        const DocumentLook& look = document.Look;
+        const std::string what = look.Palette ? "its own palette"
+                                 : look.Font  ? "its own font"
+                                 : look.Spacing == LetterSpacing::EightDots
+                                     ? std::string("8-dot letter spacing")
+                                     : "code page " + std::to_string(look.CodePage);
+        return fail(path + ": the document asks for " + what +
+                    ", which a viewer file does not carry yet; --png and --terminal show it");
+    }
     if (options.ChecksImage()) {
         std::vector<uint8_t> image;
         std::vector<std::string> imageNotes;
@@ -209,6 +234,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
         if (!MakeCarriedData(image, texts, bright, result.Carried, error)) {
             return fail((options.Exe.empty() ? path : options.Exe) + ": " + error);
         }
+        result.Carried.CodePage = document.Look.CodePage;
         if (!options.Exe.empty()) {
             std::vector<uint8_t> exe;
             if (!MakeViewerExe(BuiltViewerTemplate(), result.Carried, exe, error,
@@ -223,17 +249,25 @@ CompileResult RunCompiler(const CompileOptions& options) {
         outputs.Add(options.BinExport, EncodeBinWithSauce(cells, document.IceColours, document.Sauce));
     }
     if (!options.PngExport.empty()) {
-        Font8x16 font;
-        const std::string fontPath = options.Font.empty() ? DefaultConsoleFontPath() : options.Font;
-        if (!LoadConsoleFont(fontPath, font, error)) return fail(error);
-        outputs.AddInput(fontPath);
+        std::optional<Font8x16> font;
+        if (!options.Font.empty()) {
+            font.emplace();
+            if (!LoadConsoleFont(options.Font, *font, error)) return fail(error);
+            outputs.AddInput(options.Font);
+        }
         if (document.IceColours && !bright && HasBit7(cells)) {
             note("the picture draws bit 7 as the viewer's screen does, in the dark background");
         }
-        outputs.AddPng(options.PngExport, ScreenWidth, cells.Rows() * GlyphHeight, RenderDocument(cells, font, bright));
+        const PictureLook look = PictureLookOf(document.Look, options.PngSpacing, font ? &*font : nullptr);
+        outputs.AddPng(options.PngExport, ScreenColumns * look.Screen.CellWidth(), cells.Rows() * GlyphHeight,
+                       RenderDocument(cells, look.Font, bright, look.Screen), look.Screen.Palette);
     }
     if (!options.TerminalExport.empty()) {
-        outputs.Add(options.TerminalExport, EncodeTerminalText(cells, document.IceColours || bright));
+        if (document.Look.Font) {
+            note("the terminal export shows code page " + std::to_string(document.Look.CodePage) +
+                 "'s characters in Unicode: a terminal cannot draw the document's own font");
+        }
+        outputs.Add(options.TerminalExport, EncodeTerminalText(cells, document.IceColours || bright, document.Look));
     }
     if (!outputs.Commit(error)) return fail(error);
     result.StandardOutput = outputs.StandardOutput();

@@ -205,11 +205,29 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFaultCase{"TooManyRows", "long.nfo", Lines(410), {}, ": the document has 410 rows; the viewer carries at most 409 (65440 bytes, what one 64 KiB segment holds)"},
         ToolFaultCase{"TooWide", "wide.xb", WideXBin(), {},
                       ": the document is 81 cells wide; the screen's rows are 80 cells wide (row 2 is drawn on in column 81)"},
-        ToolFaultCase{"Blink", "blink.ans", "ab" + Esc + "5mc", {}, ": row 1, column 3: attribute 87h has bit 7 set, meant as blink"},
         ToolFaultCase{"SauceWidth", "wide.ans", WithSauce("x", AnsiSauce(160)), {}, ": byte 2: the SAUCE record gives a width of 160"},
         ToolFaultCase{"CutOffBin", "cut.bin", std::string(161, 'b'), {}, ": byte 160: the last row is cut off"},
-        ToolFaultCase{"XBinPalette", "pal.xb", std::string("XBIN\x1A\x50\0\1\0\x10\x01", 11) + std::string(48, '\0'), {},
-                      ": byte 10: the document brings its own palette"},
+        ToolFaultCase{"XBinPaletteCutShort", "pal.xb", std::string("XBIN\x1A\x50\0\1\0\x10\x01", 11) + std::string(47, '\0'), {},
+                      ": byte 58: the palette is cut short: its 16 colours need 48 bytes from byte 11, the file has 47"},
+        ToolFaultCase{"XBinFontCutShort", "font.xb", std::string("XBIN\x1A\x50\0\1\0\x10\x02", 11) + std::string(4000, '\0'), {},
+                      ": byte 4011: the font is cut short: 256 characters of 16 lines need 4096 bytes from byte 11"},
+        ToolFaultCase{"XBinTwoMapsWithOneMapFont", "512.xb",
+                      std::string("XBIN\x1A\x50\0\1\0\x10\x12", 11) + std::string(4096, '\0') + std::string(160, '\x07'), {},
+                      ": byte 4267: the font is cut short: 512 characters of 16 lines need 8192 bytes from byte 11, "
+                      "the file has 4256 (the 512-character flag, bit 4, is set: is it a 256-character font?)"},
+        ToolFaultCase{"XBinFontHeight", "tall.xb", std::string("XBIN\x1A\x50\0\1\0\x08\x02", 11) + std::string(2048, '\0'), {},
+                      ": byte 9: the document's font has 8 scan lines a character; the viewer's 25 rows need a font of 16"},
+        ToolFaultCase{"UnknownSauceFont", "font.ans", WithSauce("x", FontSauce("Courier 10")), {},
+                      ": byte 108: the SAUCE font name \"Courier 10\" is none that the SAUCE format lists"},
+        ToolFaultCase{"SauceCodePageNotCovered", "arabic.ans", WithSauce("x", FontSauce("IBM VGA 864")), {},
+                      ": byte 108: the SAUCE font name \"IBM VGA 864\" asks for code page 864, which this tool has no "
+                      "font for; it has code pages 437, "},
+        ToolFaultCase{"Utf8WithoutAForm", "note.txt", "ok\nab\xE4\xB8\x80" "c\n", {},
+                      ":2:3: character U+4E00 \"\xE4\xB8\x80\" has no form in code page 437"},
+        ToolFaultCase{"Utf8NotInTheCodePage", "note.txt", "\xE2\x99\xA5 \xD0\x96\n", {"--codepage=850"},
+                      ":1:3: character U+0416 \"\xD0\x96\" has no form in code page 850"},
+        ToolFaultCase{"ForcedUtf8", "art.txt", "ok\n\xC9\xCD\n", {"--encoding=utf-8"},
+                      ":2:1: not UTF-8: byte C9h (at byte 3) starts no valid sequence; --encoding=cp437 reads the file as bytes"},
         ToolFaultCase{"SourceTooManyRows", "doc.txt", "{0F}" + Lines(410), {},
                       ": the document has 410 rows; the viewer carries at most 409"},
         ToolFaultCase{"SourceBlink", "doc.txt", "{07}ok\nab{8F}c\n", {},
@@ -342,7 +360,13 @@ TEST(CompileRun, IceColoursMakeAViewerWithBrightBackgrounds) {
     EXPECT_EQ(folded.Document[5], 0x47);
     ASSERT_EQ(RunTool({ice, dir.File("image.cpp")}).Status, 0) << "the build's image of it as well";
     EXPECT_NE(ReadFileBytes(dir.File("image.cpp")).find("DocumentImageBrightBackgrounds = true"), std::string::npos);
-    EXPECT_EQ(RunTool({plain, dir.File("plain.cpp")}).Status, 1) << "without the flag bit 7 is refused as before";
+    const CompileResult blinking = RunTool({"--exe=" + dir.File("BLINK.EXE"), plain});
+    ASSERT_EQ(blinking.Status, 0) << blinking.Faults;
+    EXPECT_NE(blinking.Report.find(plain + ": attributes with bit 7 set blink, as DOS shows them;"), std::string::npos)
+        << blinking.Report;
+    const CarriedData kept = carried({"--exe=" + dir.File("KEEP.EXE"), plain});
+    EXPECT_EQ(kept.Block[CarriedFlagsAt], 0) << "without the flag bit 7 blinks";
+    EXPECT_EQ(kept.Document[5], 0xC7);
 }
 
 TEST(CompileRun, AMissingFileIsNamed) {

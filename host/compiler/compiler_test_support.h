@@ -21,6 +21,13 @@ inline SauceRecord AnsiSauce(int width, uint8_t flags = 0) {
     return record;
 }
 
+// A record for an 80-cell ANSI file in the font `fontName`.
+inline SauceRecord FontSauce(const std::string& fontName, uint8_t flags = 0) {
+    SauceRecord record = AnsiSauce(80, flags);
+    record.FontName = fontName;
+    return record;
+}
+
 // `data`, an end-of-file byte and `record`, as art tools save a file.
 inline std::string WithSauce(const std::string& data, SauceRecord record) {
     record.FileSize = static_cast<uint32_t>(data.size());

@@ -7,6 +7,7 @@
 #include "host/compiler/binary_screen.h"
 #include "host/compiler/document_source.h"
 #include "host/compiler/plain_text.h"
+#include "host/compiler/sauce_look.h"
 #include "host/compiler/xbin.h"
 #include "host/cp437/utf8.h"
 
@@ -39,17 +40,6 @@ std::string Extension(const std::string& path) {
 
 bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
-// True when `bytes` is well-formed UTF-8 from start to end.
-bool IsUtf8(std::string_view bytes) {
-    char32_t codePoint = 0;
-    for (size_t at = 0; at < bytes.size();) {
-        const size_t length = DecodeUtf8(bytes, at, codePoint);
-        if (length == 0) return false;
-        at += length;
-    }
-    return true;
-}
-
 bool LooksLikeSource(std::string_view bytes) {
     if (bytes.find('\x1B') != std::string_view::npos || !IsUtf8(bytes)) return false;
     for (size_t at = bytes.find('{'); at != std::string_view::npos; at = bytes.find('{', at + 1)) {
@@ -58,6 +48,22 @@ bool LooksLikeSource(std::string_view bytes) {
         }
     }
     return false;
+}
+
+// Plain text as code page bytes, from UTF-8 when it is that.
+bool ReadText(std::string_view data, const ImportChoices& choices, ImportedDocument& document,
+              ImportFault& fault) {
+    const bool utf8 = choices.Encoding == TextEncoding::Utf8 ||
+                      (choices.Encoding == TextEncoding::Detect && LooksLikeUtf8(data.substr(0, data.find('\x1A'))));
+    if (!utf8) return ReadPlainText(data, document.Cells, document.Notes, fault);
+    std::string codes;
+    if (!Utf8ToCodePage(data, *FindCodePage(document.Look.CodePage), codes, fault)) return false;
+    const std::string codePage = std::to_string(document.Look.CodePage);
+    document.Notes.push_back("read as UTF-8, each character mapped to code page " + codePage +
+                             (choices.Encoding == TextEncoding::Utf8
+                                  ? std::string()
+                                  : "; --encoding=cp" + codePage + " reads the bytes as they are"));
+    return ReadPlainText(codes, document.Cells, document.Notes, fault);
 }
 
 bool ImportSource(std::string_view file, ImportedDocument& document, ImportFault& fault) {
@@ -128,7 +134,14 @@ DocumentFormat DetectFormat(const std::string& path, std::string_view bytes) {
 bool ImportDocument(std::string_view file, DocumentFormat format, ImportedDocument& document,
                     ImportFault& fault, const ImportChoices& choices) {
     document = ImportedDocument{};
-    if (format == DocumentFormat::Source) return ImportSource(file, document, fault);
+    if (format == DocumentFormat::Source) {
+        if (choices.CodePage && *choices.CodePage != DefaultCodePage) {
+            fault = ImportFault::Whole("the document source is in code page 437; --codepage=" +
+                                       std::to_string(*choices.CodePage) + " cannot be given for it");
+            return false;
+        }
+        return ImportSource(file, document, fault);
+    }
 
     SauceSplit split;
     if (!SplitSauce(file, split, fault)) return false;
@@ -142,12 +155,25 @@ bool ImportDocument(std::string_view file, DocumentFormat format, ImportedDocume
     }
     document.Sauce = split.Sauce;
     document.IceColours = split.Sauce && split.Sauce->IceColours();
+    if (split.Sauce &&
+        !ReadSauceLook(*split.Sauce, file.size() - SauceRecordBytes, document.Look, document.Notes, fault)) {
+        document = ImportedDocument{};
+        return false;
+    }
+    if (choices.CodePage && *choices.CodePage != document.Look.CodePage) {
+        if (document.Look.CodePageNamed) {
+            document.Notes.push_back("code page " + std::to_string(*choices.CodePage) +
+                                     " as --codepage says, not the SAUCE font name's " +
+                                     std::to_string(document.Look.CodePage));
+        }
+        document.Look.CodePage = *choices.CodePage;
+    }
 
     bool read = false;
     switch (format) {
         case DocumentFormat::PlainText:
             NoteAfterEnd(split.Data(), document);
-            read = ReadPlainText(split.Data(), document.Cells, document.Notes, fault);
+            read = ReadText(split.Data(), choices, document, fault);
             break;
         case DocumentFormat::Ansi: {
             NoteAfterEnd(split.Data(), document);
@@ -168,6 +194,8 @@ bool ImportDocument(std::string_view file, DocumentFormat format, ImportedDocume
             read = ReadXBin(split.Body, xbin, fault);
             document.Cells = std::move(xbin.Cells);
             document.IceColours = xbin.IceColours;
+            document.Look.Palette = xbin.Palette;
+            document.Look.Font = std::move(xbin.Font);
             break;
         }
         case DocumentFormat::Source:

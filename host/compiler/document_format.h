@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "host/compiler/cell_grid.h"
+#include "host/compiler/document_look.h"
 #include "host/compiler/import_fault.h"
 #include "host/compiler/sauce_record.h"
+#include "host/compiler/text_encoding.h"
 
 enum class DocumentFormat { Source, PlainText, Ansi, Binary, XBin };
 
@@ -34,6 +36,9 @@ struct ImportedDocument {
     std::optional<SauceRecord> Sauce;
     // Bit 7 of an attribute asks for a bright background, not blink.
     bool IceColours = false;
+    // Its palette, font, code page and letter spacing, as far as the file
+    // gives them.
+    DocumentLook Look;
     // What the reader passed over or chose, one line each, for the user.
     std::vector<std::string> Notes;
 };
@@ -45,9 +50,16 @@ struct ImportChoices {
     // note says so, unless this is set. Set, LF only moves down one row, as
     // ANSI.SYS does, in every file.
     bool StrictLineFeeds = false;
+    // The code page, chosen over a SAUCE font name's (a note says so when
+    // the two differ); it must be one of CodePageTables.
+    std::optional<int> CodePage;
+    // How plain text is read: UTF-8 when it looks like it, unless told.
+    TextEncoding Encoding = TextEncoding::Detect;
 };
 
 // Reads `file` (all its bytes) as `format`. A SAUCE record at its end is
-// read for all but the document source; a width it gives must be 80 cells.
+// read for all but the document source; a width it gives must be 80 cells,
+// a font name one the SAUCE format lists, in a code page covered here.
+// Plain text that is UTF-8 is read as UTF-8, said in a note.
 bool ImportDocument(std::string_view file, DocumentFormat format, ImportedDocument& document,
                     ImportFault& fault, const ImportChoices& choices = ImportChoices{});

@@ -22,12 +22,6 @@ std::string Hex(unsigned value, int digits) {
     return text;
 }
 
-std::string CodePoint(char32_t c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-    return text;
-}
-
 // Reads `source` into `cells`, two bytes a cell, 80 cells a row.
 bool ParseSource(std::string_view source, std::vector<uint8_t>& cells, SourceFault& fault) {
     uint8_t attribute = StartAttribute;
@@ -85,14 +79,14 @@ bool ParseSource(std::string_view source, std::vector<uint8_t>& cells, SourceFau
                         " does not start a valid sequence");
         }
         if (c < 0x20 || c == 0x7F) {
-            return fail("control character " + CodePoint(c) + " (tabs and control codes are not cells)");
+            return fail("control character " + CodePointText(c) + " (tabs and control codes are not cells)");
         }
         int code = UnicodeToCp437(c);
         if (code < 0) {
-            return fail("character " + CodePoint(c) + " has no code page 437 form");
+            return fail("character " + CodePointText(c) + " has no code page 437 form");
         }
         if (code < 0x20) {
-            return fail("character " + CodePoint(c) + " is code " + Hex(code, 2) +
+            return fail("character " + CodePointText(c) + " is code " + Hex(code, 2) +
                         ", below 20h, which the document must not use");
         }
         if (column > DocumentColumns) {

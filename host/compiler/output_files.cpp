@@ -228,8 +228,10 @@ void OutputFiles::Add(const std::string& path, std::string contents) {
     Files_.push_back(std::move(file));
 }
 
-void OutputFiles::AddPng(const std::string& path, int width, int height, std::vector<uint8_t> rgb) {
+void OutputFiles::AddPng(const std::string& path, int width, int height, std::vector<uint8_t> rgb,
+                         const std::array<uint32_t, 16>& palette) {
     Pending file;
+    file.Palette = palette;
     file.Path = path;
     file.Png = true;
     file.Width = width;
@@ -287,7 +289,7 @@ bool OutputFiles::CommitFiles(std::string& error) {
     }
     for (Pending& file : Files_) {
         if (!file.Png) continue;
-        if (!EncodePalettePng(file.Width, file.Height, file.Rgb, VgaPalette, file.Contents, error)) {
+        if (!EncodePalettePng(file.Width, file.Height, file.Rgb, file.Palette, file.Contents, error)) {
             error = file.Path + ": " + error;
             return false;
         }

@@ -27,14 +27,18 @@
 
 #include <stdint.h>
 
+#include <array>
 #include <string>
 #include <vector>
+
+#include "host/picture/screen_picture.h"
 
 class OutputFiles {
 public:
     void Add(const std::string& path, std::string contents);
-    // A picture in the VGA's 16 colours, written as a palette PNG.
-    void AddPng(const std::string& path, int width, int height, std::vector<uint8_t> rgb);
+    // A picture in 16 colours, the VGA's unless given, written as a palette PNG.
+    void AddPng(const std::string& path, int width, int height, std::vector<uint8_t> rgb,
+                const std::array<uint32_t, 16>& palette = VgaPalette);
     // A file the run has read: Commit refuses to write over it under any name.
     void AddInput(const std::string& path);
 
@@ -55,6 +59,7 @@ private:
         int Width = 0;
         int Height = 0;
         std::vector<uint8_t> Rgb;
+        std::array<uint32_t, 16> Palette{};
     };
     std::vector<Pending> Files_;
     std::vector<std::string> Inputs_;

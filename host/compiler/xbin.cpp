@@ -6,12 +6,15 @@ constexpr std::string_view Id = "XBIN\x1A";
 constexpr size_t HeaderBytes = 11;
 constexpr size_t WidthAt = 5;
 constexpr size_t HeightAt = 7;
+constexpr size_t FontHeightAt = 9;
 constexpr size_t FlagsAt = 10;
+constexpr size_t PaletteBytes = 16 * 3;
 
 constexpr uint8_t HasPalette = 0x01;
 constexpr uint8_t HasFont = 0x02;
 constexpr uint8_t Compressed = 0x04;
 constexpr uint8_t NonBlink = 0x08;
+constexpr uint8_t TwoCharacterMaps = 0x10;
 
 constexpr uint8_t RunPairs = 0, RunCharacter = 1, RunAttribute = 2, RunBoth = 3;
 
@@ -36,8 +39,61 @@ private:
     size_t Written_ = 0;
 };
 
-bool ReadCompressed(std::string_view body, CellWriter& out, ImportFault& fault) {
-    size_t at = HeaderBytes;
+// Reads the palette at byte `at`, moving `at` past it.
+bool ReadPalette(std::string_view body, size_t& at, DocumentPalette& palette, ImportFault& fault) {
+    if (body.size() - at < PaletteBytes) {
+        fault = ImportFault::AtByte(body.size(), "the palette is cut short: its 16 colours need " +
+                                                     std::to_string(PaletteBytes) + " bytes from byte " +
+                                                     std::to_string(at) + ", the file has " +
+                                                     std::to_string(body.size() - at));
+        return false;
+    }
+    static const char* const Components[] = {"red", "green", "blue"};
+    for (size_t colour = 0; colour < palette.size(); ++colour) {
+        uint8_t* components[] = {&palette[colour].Red, &palette[colour].Green, &palette[colour].Blue};
+        for (size_t component = 0; component < 3; ++component, ++at) {
+            const uint8_t value = Byte(body, at);
+            if (value > DacMaximum) {
+                fault = ImportFault::AtByte(at, "palette colour " + std::to_string(colour) + " has " +
+                                                    Components[component] + " " + std::to_string(value) +
+                                                    ", above the VGA's highest, 63");
+                return false;
+            }
+            *components[component] = value;
+        }
+    }
+    return true;
+}
+
+// Reads the font at byte `at`, moving `at` past it.
+bool ReadFont(std::string_view body, size_t& at, int height, int glyphs, DocumentFont& font, ImportFault& fault) {
+    if (height != LookFontHeight) {
+        fault = ImportFault::AtByte(FontHeightAt,
+                                    "the document's font has " + std::to_string(height) +
+                                        " scan lines a character; the viewer's 25 rows need a font of " +
+                                        std::to_string(LookFontHeight));
+        return false;
+    }
+    const size_t bytes = static_cast<size_t>(height) * static_cast<size_t>(glyphs);
+    if (body.size() - at < bytes) {
+        std::string what = "the font is cut short: " + std::to_string(glyphs) + " characters of " +
+                           std::to_string(height) + " lines need " + std::to_string(bytes) +
+                           " bytes from byte " + std::to_string(at) + ", the file has " +
+                           std::to_string(body.size() - at);
+        if (glyphs == LookFontGlyphsTwoMaps) {
+            what += " (the 512-character flag, bit 4, is set: is it a 256-character font?)";
+        }
+        fault = ImportFault::AtByte(body.size(), what);
+        return false;
+    }
+    font.Height = height;
+    font.Glyphs.assign(body.begin() + static_cast<std::ptrdiff_t>(at),
+                       body.begin() + static_cast<std::ptrdiff_t>(at + bytes));
+    at += bytes;
+    return true;
+}
+
+bool ReadCompressed(std::string_view body, size_t at, CellWriter& out, ImportFault& fault) {
     auto need = [&](size_t bytes, const char* what) {
         if (at + bytes <= body.size()) return true;
         fault = ImportFault::AtByte(body.size(),
@@ -101,16 +157,10 @@ bool ReadXBin(std::string_view body, XBinDocument& document, ImportFault& fault)
         fault = ImportFault::AtByte(WidthAt, "the XBin header gives a width of 0 cells");
         return false;
     }
-    if ((flags & HasPalette) != 0) {
+    if ((flags & TwoCharacterMaps) != 0 && (flags & HasFont) == 0) {
         fault = ImportFault::AtByte(FlagsAt,
-                                    "the document brings its own palette (XBin flag bit 0), which "
-                                    "the viewer cannot show: it draws with the VGA's own 16 colours");
-        return false;
-    }
-    if ((flags & HasFont) != 0) {
-        fault = ImportFault::AtByte(FlagsAt,
-                                    "the document brings its own font (XBin flag bit 1), which the "
-                                    "viewer cannot show: it draws with the VGA's own font");
+                                    "the 512-character flag (bit 4) is set, but no font follows (bit 1 is "
+                                    "clear): the VGA's own font has 256 characters");
         return false;
     }
     const size_t total = width * height;
@@ -121,27 +171,43 @@ bool ReadXBin(std::string_view body, XBinDocument& document, ImportFault& fault)
                                                  std::to_string(MaxDocumentCells) + ")");
         return false;
     }
+    size_t at = HeaderBytes;
+    if ((flags & HasPalette) != 0) {
+        document.Palette.emplace();
+        if (!ReadPalette(body, at, *document.Palette, fault)) {
+            document = XBinDocument{};
+            return false;
+        }
+    }
+    if ((flags & HasFont) != 0) {
+        document.Font.emplace();
+        const int glyphs = (flags & TwoCharacterMaps) != 0 ? LookFontGlyphsTwoMaps : LookFontGlyphs;
+        if (!ReadFont(body, at, Byte(body, FontHeightAt), glyphs, *document.Font, fault)) {
+            document = XBinDocument{};
+            return false;
+        }
+    }
     document.IceColours = (flags & NonBlink) != 0;
     document.Cells = CellGrid(static_cast<int>(width));
     CellWriter out(document.Cells, total);
     if ((flags & Compressed) != 0) {
-        if (!ReadCompressed(body, out, fault)) {
+        if (!ReadCompressed(body, at, out, fault)) {
             document = XBinDocument{};
             return false;
         }
         return true;
     }
     const size_t bytes = total * 2;
-    if (body.size() - HeaderBytes < bytes) {
+    if (body.size() - at < bytes) {
         fault = ImportFault::AtByte(body.size(), "the cells are cut off: " + std::to_string(width) +
                                                      " x " + std::to_string(height) + " cells need " +
                                                      std::to_string(bytes) + " bytes from byte " +
-                                                     std::to_string(HeaderBytes) + ", the file has " +
-                                                     std::to_string(body.size() - HeaderBytes));
+                                                     std::to_string(at) + ", the file has " +
+                                                     std::to_string(body.size() - at));
         document = XBinDocument{};
         return false;
     }
     document.Cells.GrowTo(static_cast<int>(height));
-    for (size_t at = HeaderBytes; out.Left() > 0; at += 2) out.Put(Byte(body, at), Byte(body, at + 1));
+    for (; out.Left() > 0; at += 2) out.Put(Byte(body, at), Byte(body, at + 1));
     return true;
 }

@@ -1,5 +1,7 @@
 #include "host/cp437/utf8.h"
 
+#include <stdio.h>
+
 #include <stdint.h>
 
 namespace {
@@ -71,4 +73,20 @@ size_t DecodeUtf8(std::string_view text, size_t at, char32_t& codePoint) {
         return 0;
     }
     return length;
+}
+
+bool IsUtf8(std::string_view text) {
+    char32_t codePoint = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t length = DecodeUtf8(text, at, codePoint);
+        if (length == 0) return false;
+        at += length;
+    }
+    return true;
+}
+
+std::string CodePointText(char32_t codePoint) {
+    char text[16];
+    snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(codePoint));
+    return text;
 }

@@ -18,3 +18,9 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // missing or wrong continuation byte (also at the end of `text`), a longer
 // form than the code point needs, a surrogate or a value above 10FFFFh.
 size_t DecodeUtf8(std::string_view text, size_t at, char32_t& codePoint);
+
+// True when `text` is well-formed UTF-8 from start to end.
+bool IsUtf8(std::string_view text);
+
+// "U+2665": a code point as messages name it.
+std::string CodePointText(char32_t codePoint);

@@ -34,13 +34,6 @@ constexpr uint32_t Psf2HasUnicodeTable = 0x01;
 constexpr uint8_t Psf2Separator = 0xFF;
 constexpr uint8_t Psf2StartSequence = 0xFE;
 
-// The font as read: its glyphs in file order and, for each character that its
-// Unicode table names, the first glyph that shows it.
-struct ConsoleFont {
-    std::vector<std::array<uint8_t, GlyphHeight>> Glyphs;
-    std::map<char32_t, size_t> GlyphOf;
-};
-
 // Reads the whole file, decompressing it when it is gzip-compressed (zlib
 // reads a plain file as it is).
 bool ReadFontFile(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
@@ -93,7 +86,7 @@ uint32_t Le32(const uint8_t* p) {
 
 
 void CopyGlyphs(const std::vector<uint8_t>& bytes, size_t offset, size_t count,
-                ConsoleFont& font) {
+                ConsoleFontFile& font) {
     font.Glyphs.resize(count);
     for (size_t glyph = 0; glyph < count; ++glyph) {
         memcpy(font.Glyphs[glyph].data(), bytes.data() + offset + glyph * GlyphHeight,
@@ -101,11 +94,11 @@ void CopyGlyphs(const std::vector<uint8_t>& bytes, size_t offset, size_t count,
     }
 }
 
-void Map(ConsoleFont& font, char32_t codePoint, size_t glyph) {
+void Map(ConsoleFontFile& font, char32_t codePoint, size_t glyph) {
     font.GlyphOf.emplace(codePoint, glyph);  // the first glyph named keeps it
 }
 
-bool ParsePsf1(const std::string& path, const std::vector<uint8_t>& bytes, ConsoleFont& font,
+bool ParsePsf1(const std::string& path, const std::vector<uint8_t>& bytes, ConsoleFontFile& font,
                std::string& error) {
     if (bytes.size() < 4) {
         error = path + ": PSF1 header cut short (" + std::to_string(bytes.size()) +
@@ -157,7 +150,7 @@ bool ParsePsf1(const std::string& path, const std::vector<uint8_t>& bytes, Conso
     return true;
 }
 
-bool ParsePsf2(const std::string& path, const std::vector<uint8_t>& bytes, ConsoleFont& font,
+bool ParsePsf2(const std::string& path, const std::vector<uint8_t>& bytes, ConsoleFontFile& font,
                std::string& error) {
     if (bytes.size() < Psf2HeaderBytes) {
         error = path + ": PSF2 header cut short (" + std::to_string(bytes.size()) + " of " +
@@ -240,7 +233,7 @@ bool ParsePsf2(const std::string& path, const std::vector<uint8_t>& bytes, Conso
 }
 
 bool ParseConsoleFont(const std::string& path, const std::vector<uint8_t>& bytes,
-                      ConsoleFont& font, std::string& error) {
+                      ConsoleFontFile& font, std::string& error) {
     if (bytes.size() >= 4 && memcmp(bytes.data(), Psf2Magic, 4) == 0) {
         return ParsePsf2(path, bytes, font, error);
     }
@@ -286,14 +279,26 @@ const std::map<char32_t, std::vector<char32_t>>& StandIns() {
 
 }  // namespace
 
+bool ReadConsoleFont(const std::string& path, ConsoleFontFile& font, std::string& error) {
+    std::vector<uint8_t> bytes;
+    font = ConsoleFontFile{};
+    return ReadFontFile(path, bytes, error) && ParseConsoleFont(path, bytes, font, error);
+}
+
+const std::array<uint8_t, GlyphHeight>* StandInGlyph(const ConsoleFontFile& font, char32_t character) {
+    auto standIns = StandIns().find(character);
+    if (standIns == StandIns().end()) return nullptr;
+    for (char32_t standIn : standIns->second) {
+        auto found = font.GlyphOf.find(standIn);
+        if (found != font.GlyphOf.end()) return &font.Glyphs[found->second];
+    }
+    return nullptr;
+}
+
 bool LoadConsoleFont(const std::string& path, Font8x16& font, std::string& error,
                      std::vector<uint8_t>* missing) {
-    std::vector<uint8_t> bytes;
-    if (!ReadFontFile(path, bytes, error)) {
-        return false;
-    }
-    ConsoleFont file;
-    if (!ParseConsoleFont(path, bytes, file, error)) {
+    ConsoleFontFile file;
+    if (!ReadConsoleFont(path, file, error)) {
         return false;
     }
 
@@ -303,22 +308,14 @@ bool LoadConsoleFont(const std::string& path, Font8x16& font, std::string& error
         // 00h has no character of its own: the screen shows it blank, as the
         // space, so the space's glyph is its own rather than a stand-in.
         const char32_t character = code == 0 ? U' ' : Cp437ToUnicode(static_cast<uint8_t>(code));
-        auto found = file.GlyphOf.find(character);
-        if (found == file.GlyphOf.end()) {
-            fellBack.push_back(static_cast<uint8_t>(code));
-            auto standIns = StandIns().find(character);
-            if (standIns != StandIns().end()) {
-                for (char32_t standIn : standIns->second) {
-                    found = file.GlyphOf.find(standIn);
-                    if (found != file.GlyphOf.end()) {
-                        break;
-                    }
-                }
-            }
-        }
+        const auto found = file.GlyphOf.find(character);
         if (found != file.GlyphOf.end()) {
             chosen.Glyphs[code] = file.Glyphs[found->second];
-        }  // else it stays empty
+            continue;
+        }
+        fellBack.push_back(static_cast<uint8_t>(code));
+        if (const auto* standIn = StandInGlyph(file, character)) chosen.Glyphs[code] = *standIn;
+        // else it stays empty
     }
     font = chosen;
     if (missing != nullptr) {

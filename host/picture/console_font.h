@@ -6,6 +6,7 @@
 #include <stdint.h>
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,23 @@ constexpr int GlyphHeight = 16;
 struct Font8x16 {
     std::array<std::array<uint8_t, GlyphHeight>, 256> Glyphs;
 };
+
+// A console font as read: its glyphs in file order and, for each character
+// that its Unicode table names, the first glyph that shows it.
+struct ConsoleFontFile {
+    std::vector<std::array<uint8_t, GlyphHeight>> Glyphs;
+    std::map<char32_t, size_t> GlyphOf;
+};
+
+// Reads a PSF1 or PSF2 console font, plain or gzip-compressed, 8 pixels wide
+// and 16 high, with a Unicode table. False with `error` naming the file and
+// the fault.
+bool ReadConsoleFont(const std::string& path, ConsoleFontFile& font, std::string& error);
+
+// The glyph of a close stand-in for `character` that `font` has (the space
+// for the no-break space, the single-line form of a double-line box piece,
+// the same shape under another code point), or null.
+const std::array<uint8_t, GlyphHeight>* StandInGlyph(const ConsoleFontFile& font, char32_t character);
 
 // Reads a PSF1 or PSF2 console font, plain or gzip-compressed, that is 8
 // pixels wide and 16 high and has a Unicode table, and gives each CP437 code

@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,26 @@ using ScreenScan = std::array<ScanLineCells, ScreenScanLines>;
 // as 0xRRGGBB, indexed by attribute colour number.
 extern const std::array<uint32_t, 16> VgaPalette;
 
+// How the VGA is set to show the cells: its 16 colours (the DAC entries of
+// the attribute colours), a second character map, and the width of a
+// character cell.
+struct ScreenLook {
+    std::array<uint32_t, 16> Palette = VgaPalette;
+    // Glyphs 256-511: where set, attribute bit 3 selects them and, as the
+    // colour planes are set for such fonts, no longer brightens the colour.
+    std::optional<Font8x16> SecondMap;
+    // 9 dots a cell: the ninth column repeats the eighth for C0h-DFh, the
+    // box-drawing codes, and is background for the rest.
+    bool NineDots = false;
+    int CellWidth() const { return NineDots ? 9 : GlyphWidth; }
+};
+
+// The 8-bit form of a 6-bit DAC value, as a monitor shows it: 2Ah is AAh.
+uint8_t DacTo8Bits(uint8_t value);
+
 // Draws the 400 scan lines with 8x16 glyphs: attribute bits 0-3 are the
 // foreground colour and bits 4-6 the background colour; a blinking cell
-// (bit 7) is drawn in its visible phase. Returns ScreenWidth * ScreenHeight
-// * 3 bytes, RGB, row by row from the top.
-std::vector<uint8_t> RenderScreen(const ScreenScan& screen, const Font8x16& font);
+// (bit 7) is drawn in its visible phase. Returns 80 * look.CellWidth() *
+// ScreenHeight * 3 bytes, RGB, row by row from the top.
+std::vector<uint8_t> RenderScreen(const ScreenScan& screen, const Font8x16& font,
+                                  const ScreenLook& look = ScreenLook{});

@@ -1,6 +1,7 @@
-// The characters of the text mode as a terminal shows them: each code page
-// 437 code as its Unicode character in UTF-8, with the graphic forms of the
-// codes below 20h and of 7Fh.
+// The characters of the text mode as a terminal shows them: each code as
+// its Unicode character in UTF-8, in code page 437 unless another covered
+// code page is named (host/codepage/code_page.h), with the graphic forms of
+// the codes below 20h and of 7Fh.
 #pragma once
 
 #include <stdint.h>
@@ -9,7 +10,7 @@
 
 // The UTF-8 bytes that show `code`. The three codes whose glyph is empty
 // (00h, 20h, FFh) are all a space.
-const std::string& GlyphText(uint8_t code);
+const std::string& GlyphText(uint8_t code, int codePage = 437);
 
 // True for the codes whose glyph is empty: the cell shows only its
 // background colour.

@@ -33,6 +33,14 @@ INSTANTIATE_TEST_SUITE_P(
                     GlyphCase{0xFA, "\u00B7"}, GlyphCase{0xFF, " "}),
     [](const testing::TestParamInfo<GlyphCase>& info) { return "Code" + HexByte(info.param.Code); });
 
+TEST(Glyphs, AnotherCodePagesUpperHalf) {
+    EXPECT_EQ(GlyphText(0x80, 866), "\u0410");
+    EXPECT_EQ(GlyphText(0xC9, 866), "\u2554");
+    EXPECT_EQ(GlyphText(0x01, 866), "\u263A");
+    EXPECT_EQ(GlyphText(0xD5, 850), "\u0131");
+    EXPECT_EQ(GlyphText(0x80, 437), "\u00C7");
+}
+
 TEST(Glyphs, BlankAndSolidCells) {
     for (int code = 0; code < 256; ++code) {
         EXPECT_EQ(IsBlankGlyph(static_cast<uint8_t>(code)), code == 0x00 || code == 0x20 || code == 0xFF) << code;

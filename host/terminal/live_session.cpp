@@ -273,6 +273,7 @@ void LiveSession::Leave(bool normalEnd, int closingRows) {
 
 LiveOutcome LiveSession::Run(const std::string& commandTail, CarriedData carried, int closingRows) {
     Pc.SetCommandTail(commandTail);
+    Painter.SetCodePage(carried.CodePage);
     Pc.LoadCarried(std::move(carried.Block), std::move(carried.Document));
     Pc.RecordTrace(false);
     Pc.SetPacer([this](int64_t targetNs) { Pace(targetNs); });

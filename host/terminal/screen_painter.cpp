@@ -124,7 +124,7 @@ void ScreenPainter::PaintSpan(int row, const TextLine& line, int from, int to, s
         } else {
             Colours.Change(Current, Foreground(cell), Background(cell), out);
         }
-        out += GlyphText(cell.Character);
+        out += GlyphText(cell.Character, CodePage);
         ++column;
         ++cursor;
     }

@@ -26,6 +26,9 @@ public:
     // both from 0.
     void Reset(int originRow, int originColumn);
 
+    // The code page whose characters the codes are shown as (437 until set).
+    void SetCodePage(int codePage) { CodePage = codePage; }
+
     // Appends to `out` the bytes that make the terminal show `next`.
     void Paint(const TextScreen& next, std::string& out);
 
@@ -54,4 +57,5 @@ private:
     int CursorColumn = -1;
     int RegionTop = -1;     // the terminal's scrolling region, in screen rows
     int RegionBottom = -1;
+    int CodePage = 437;
 };

@@ -2,8 +2,8 @@
 //
 //   tolv_nfo [OPTIONS] [DOCUMENT] [ARGUMENTS]
 //
-// The options are nfo_compile's --texts, --format and --blink, for the
-// viewer it makes of DOCUMENT (any format the compiler reads), and --help
+// The options are nfo_compile's --texts, --format, --blink, --codepage and
+// --encoding, for the viewer it makes of DOCUMENT (any format the compiler reads), and --help
 // and --version. Without DOCUMENT the viewer carries the build's own
 // document, unless standard input is not a terminal: then the document is
 // read from it, as from a DOCUMENT of "-". ARGUMENTS are the program's DOS

@@ -29,6 +29,9 @@ inline void PutWord(std::vector<uint8_t>& bytes, size_t at, size_t value) {
 struct CarriedData {
     std::vector<uint8_t> Block;     // the carried block, a multiple of 16 bytes
     std::vector<uint8_t> Document;  // the document as it is stored
+    // Not carried: the code page the document's codes are in, for showing
+    // them in Unicode on the host while the viewer runs.
+    int CodePage = 437;
 };
 
 // The carried data for `document` (whole rows, MinDocumentRows to

@@ -10,12 +10,6 @@ namespace {
 
 constexpr size_t MaxTextBytes = 255;
 
-std::string CodePoint(char32_t c) {
-    char text[16];
-    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(c));
-    return text;
-}
-
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsForeground(char c) { return IsDigit(c) || (c >= 'A' && c <= 'F'); }
 
@@ -44,12 +38,12 @@ bool Cp437Line(const std::string& line, size_t column, std::string& out, std::st
             return false;
         }
         if (c < 0x20 || c == 0x7F) {
-            fault = std::to_string(column) + ": control character " + CodePoint(c) + " (tabs are not cells)";
+            fault = std::to_string(column) + ": control character " + CodePointText(c) + " (tabs are not cells)";
             return false;
         }
         const int code = UnicodeToCp437(c);
         if (code < 0) {
-            fault = std::to_string(column) + ": character " + CodePoint(c) + " has no code page 437 form";
+            fault = std::to_string(column) + ": character " + CodePointText(c) + " has no code page 437 form";
             return false;
         }
         out += static_cast<char>(code);

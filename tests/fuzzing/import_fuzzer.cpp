@@ -40,10 +40,23 @@ void CarryOn(const ImportedDocument& document) {
     Check(ImportDocument(bin, DocumentFormat::Binary, again, importFault));
     Check(again.Cells.Bytes() == cells.Bytes());
     Check(again.IceColours == document.IceColours);
-    Check(!EncodeTerminalText(cells, document.IceColours).empty() || cells.Rows() == 0);
+    Check(!EncodeTerminalText(cells, document.IceColours, document.Look).empty() || cells.Rows() == 0);
+    if (document.Look.Palette) {
+        for (const DacColour& colour : *document.Look.Palette) {
+            Check(colour.Red <= DacMaximum && colour.Green <= DacMaximum && colour.Blue <= DacMaximum);
+        }
+    }
+    if (document.Look.Font) {
+        Check(document.Look.Font->Height == LookFontHeight);
+        Check(document.Look.Font->GlyphCount() == LookFontGlyphs ||
+              document.Look.Font->GlyphCount() == LookFontGlyphsTwoMaps);
+    }
     if (cells.Rows() <= 25) {
         static const Font8x16 font{};
         Check(RenderDocument(cells, font).size() == static_cast<size_t>(cells.Rows()) * 640 * 16 * 3);
+        const PictureLook look = PictureLookOf(document.Look, LetterSpacing::NineDots);
+        Check(RenderDocument(cells, look.Font, document.IceColours, look.Screen).size() ==
+              static_cast<size_t>(cells.Rows()) * 720 * 16 * 3);
     }
 }
 

@@ -115,11 +115,11 @@ test("every document of the page's test: the same viewer file, image and exports
     }
 });
 
-test("bit 7: refused, kept or folded alike", () => {
+test("bit 7: kept unasked with one line, kept or folded alike", () => {
     const document = blinkingDocument();
     const output = usage().includes("--exe=") ? ["--exe=TOLV_NFO.EXE"] : [];
-    const refused = assertSame([document], [...output, document.name, "image.cpp"]);
-    assert.equal(refused.status, 1, "the blinking document was not refused");
+    const kept = assertSame([document], [...output, document.name, "image.cpp"]);
+    assert.equal(kept.status, 0, "the blinking document was refused");
     for (const choice of lines(usage()).map((line) => /--blink=(\S+)/.exec(line)).filter(Boolean)) {
         assertSame([document], [...output, choice[0], document.name, "image.cpp"]);
     }

@@ -265,20 +265,27 @@ test("a broken file: the compiler's own message beside the drop area, and the vi
         `${lastDocument.name}: the first page after Home, with the broken file's fault shown`);
 });
 
-test("bit 7: the page offers the compiler's choices; folded, the viewer runs and downloads as nfo_compile's", async () => {
+test("bit 7: it blinks unasked, said in the report; the page offers the compiler's choices; folded, the viewer runs and downloads as nfo_compile's", async () => {
     assert.ok(maker, "needs the page");
     const { page } = maker;
     const blinking = blinkingDocument();
     assert.equal(await page.isVisible("#blinkChoice"), false, "the choice is shown before a file needs it");
     await dropFile(page, blinking);
-    await page.waitForFunction(() => document.getElementById("faults").textContent.includes("--blink="), null,
-        { timeout: 10000 });
-    assert.equal(await page.isVisible("#blinkChoice"), true, "the choice is not shown for a file that needs it");
+    await page.waitForFunction(() => document.getElementById("report").textContent.includes("blink, as DOS shows them"),
+        null, { timeout: 10000 });
+    assert.equal(await page.textContent("#faults"), "", "a blinking document is refused");
+    assert.equal(await page.isVisible("#blinkChoice"), true, "the choice is not shown for a file that blinks");
+    // Its cells blink, which the frames' reading of views does not follow:
+    // the viewer is only seen up, and its file is nfo_compile's.
+    await waitUntilUp(page, blinking.name);
+    const downloaded = await download(page);
+    const native = runNative([blinking], ["--exe=TOLV_NFO.EXE", blinking.name]);
+    assert.equal(native.status, 0, `nfo_compile --exe refused ${blinking.name}: ${native.faults}`);
+    assert.ok(downloaded.equals(native.written["TOLV_NFO.EXE"]), "the blinking viewer differs from nfo_compile's");
     const mark = await frameCount(page);
     await page.selectOption("#blink", "fold");
     lastViews = (await checkViewer(page, blinking, ["--blink=fold"], mark)).views;
     lastDocument = blinking;
-    assert.equal(await page.textContent("#faults"), "", "the faults of the refused run are still shown");
     await page.selectOption("#blink", "");
 });
 

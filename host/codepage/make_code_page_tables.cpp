@@ -1,0 +1,172 @@
+// Makes the code page tables the tools carry (code_page.h): for each
+// candidate IBM code page, the character of every code (code page 437's
+// own table; for the others its lower half, with the upper half from the
+// C library's iconv conversion) and a glyph for each from Debian's 8x16
+// VGA console fonts, found through their Unicode tables. A code page is
+// covered when every code has a character and a glyph; 437, 850, 852 and
+// 866 must be.
+//
+//   make_code_page_tables FONT_FOLDER OUTPUT.cpp
+#include <iconv.h>
+#include <stdio.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/cp437/cp437.h"
+#include "host/picture/console_font.h"
+
+namespace {
+
+constexpr int Candidates[] = {437, 737, 775, 850, 852, 855, 857, 858, 860, 861,
+                              862, 863, 864, 865, 866, 869};
+constexpr int Required[] = {437, 850, 852, 866};
+
+// The 8x16 fonts looked in, in this order of preference where two have a
+// character; the font with the most characters of a code page is looked in
+// first. The Greek VGA set has the most of code page 437.
+const char* const FontNames[] = {
+    "FullGreek-VGA16", "Lat15-VGA16", "Uni2-VGA16",  "Uni1-VGA16",   "Lat2-VGA16",
+    "Lat7-VGA16",      "Lat38-VGA16", "FullCyrSlav-VGA16", "CyrSlav-VGA16", "CyrKoi-VGA16",
+    "Greek-VGA16",     "Hebrew-VGA16", "Arabic-VGA16"};
+
+// The character of the single byte `code` in code page `number`, from
+// iconv, or nothing when it has none.
+std::optional<char32_t> IconvCharacter(int number, uint8_t code) {
+    const std::string from = "CP" + std::to_string(number);
+    iconv_t convert = iconv_open("UTF-32LE", from.c_str());
+    if (convert == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    char in[1] = {static_cast<char>(code)};
+    unsigned char out[8] = {};
+    char* inAt = in;
+    char* outAt = reinterpret_cast<char*>(out);
+    size_t inLeft = 1, outLeft = sizeof out;
+    const size_t done = iconv(convert, &inAt, &inLeft, &outAt, &outLeft);
+    iconv_close(convert);
+    if (done == static_cast<size_t>(-1) || inLeft != 0 || sizeof out - outLeft != 4) return std::nullopt;
+    return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<uint32_t>(out[3]) << 24);
+}
+
+// The characters of code page `number`, or nothing when a code has none.
+std::optional<std::array<char32_t, 256>> Characters(int number) {
+    std::array<char32_t, 256> characters{};
+    for (int code = 0; code < 256; ++code) {
+        if (code == 0) {
+            characters[code] = U' ';
+        } else if (code < 0x80 || number == 437) {
+            characters[code] = Cp437ToUnicode(static_cast<uint8_t>(code));
+        } else if (const auto character = IconvCharacter(number, static_cast<uint8_t>(code))) {
+            characters[code] = *character;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return characters;
+}
+
+struct NamedFont {
+    std::string Name;
+    ConsoleFontFile Font;
+};
+
+// The glyphs of `characters`: each from the first font that has it, the
+// fonts in `order`, then from the first with a stand-in; nothing when a
+// character has neither.
+std::optional<std::vector<uint8_t>> Glyphs(const std::array<char32_t, 256>& characters,
+                                           const std::vector<const NamedFont*>& order) {
+    std::vector<uint8_t> glyphs(256 * GlyphHeight);
+    for (int code = 0; code < 256; ++code) {
+        const std::array<uint8_t, GlyphHeight>* glyph = nullptr;
+        for (const NamedFont* font : order) {
+            const auto found = font->Font.GlyphOf.find(characters[code]);
+            if (found != font->Font.GlyphOf.end()) {
+                glyph = &font->Font.Glyphs[found->second];
+                break;
+            }
+        }
+        for (const NamedFont* font : order) {
+            if (glyph == nullptr) glyph = StandInGlyph(font->Font, characters[code]);
+        }
+        if (glyph == nullptr) return std::nullopt;
+        std::copy(glyph->begin(), glyph->end(), glyphs.begin() + code * GlyphHeight);
+    }
+    return glyphs;
+}
+
+size_t Has(const ConsoleFontFile& font, const std::array<char32_t, 256>& characters) {
+    return static_cast<size_t>(std::count_if(characters.begin(), characters.end(), [&](char32_t c) {
+        return font.GlyphOf.count(c) != 0;
+    }));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: make_code_page_tables FONT_FOLDER OUTPUT.cpp\n");
+        return 2;
+    }
+    std::vector<NamedFont> fonts;
+    for (const char* name : FontNames) {
+        NamedFont font{name, {}};
+        std::string error;
+        if (!ReadConsoleFont(std::string(argv[1]) + "/" + name + ".psf.gz", font.Font, error)) {
+            fprintf(stderr, "make_code_page_tables: %s\n", error.c_str());
+            return 1;
+        }
+        fonts.push_back(std::move(font));
+    }
+    std::string out =
+        "// Generated by make_code_page_tables from the C library's code page conversions\n"
+        "// and Debian's console fonts. Do not edit.\n"
+        "#include \"host/codepage/code_page.h\"\n\n"
+        "const CodePageTable CodePageTables[] = {\n";
+    std::vector<int> covered;
+    for (int number : Candidates) {
+        const auto characters = Characters(number);
+        if (!characters) continue;
+        // The font with the most of its characters first (the earlier of
+        // two with as many), then the rest in their order of preference.
+        const NamedFont* best = &fonts.front();
+        for (const NamedFont& font : fonts) {
+            if (Has(font.Font, *characters) > Has(best->Font, *characters)) best = &font;
+        }
+        std::vector<const NamedFont*> looked = {best};
+        for (const NamedFont& font : fonts) {
+            if (&font != best) looked.push_back(&font);
+        }
+        const auto glyphs = Glyphs(*characters, looked);
+        if (!glyphs) continue;
+        covered.push_back(number);
+        out += "    {" + std::to_string(number) + ",\n     {";
+        for (int code = 0; code < 256; ++code) {
+            char text[16];
+            snprintf(text, sizeof text, "0x%04X,", static_cast<unsigned>((*characters)[code]));
+            out += text;
+            if (code % 16 == 15) out += code == 255 ? "},\n     {" : "\n      ";
+        }
+        for (size_t i = 0; i < glyphs->size(); ++i) {
+            char text[8];
+            snprintf(text, sizeof text, "0x%02X,", (*glyphs)[i]);
+            out += text;
+            if (i % 16 == 15) out += i + 1 == glyphs->size() ? "}},\n" : "\n      ";
+        }
+    }
+    out += "};\n\nconst size_t CodePageTableCount = " + std::to_string(covered.size()) + ";\n";
+    for (int number : Required) {
+        if (std::find(covered.begin(), covered.end(), number) == covered.end()) {
+            fprintf(stderr, "make_code_page_tables: code page %d is not covered by the fonts in %s\n", number,
+                    argv[1]);
+            return 1;
+        }
+    }
+    FILE* file = fopen(argv[2], "wb");
+    if (file == nullptr || fwrite(out.data(), 1, out.size(), file) != out.size() || fclose(file) != 0) {
+        fprintf(stderr, "make_code_page_tables: cannot write %s\n", argv[2]);
+        return 1;
+    }
+    return 0;
+}

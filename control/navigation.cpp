@@ -3,8 +3,10 @@
 #include "document/viewport.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/keyboard_bios.h"
 #include "platform/machine.h"
 #include "platform/program_state.h"
+#include "platform/system_bios.h"
 #include "platform/vga.h"
 
 namespace {

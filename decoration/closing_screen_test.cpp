@@ -9,6 +9,7 @@
 
 #include "document/viewport.h"
 #include "platform/console.h"
+#include "platform/crtc.h"
 #include "platform/sim/monitor.h"
 #include "tests/support/sim_test_support.h"
 

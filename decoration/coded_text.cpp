@@ -7,9 +7,8 @@
 
 namespace {
 
-// The status page: 25 rows of 80 cells from text memory offset 0.
+// The status page: 25 rows of RowCells cells from text memory offset 0.
 constexpr uint8_t StatusPageRows = 25;
-constexpr uint8_t RowCells = 80;
 
 // The value of a colour code's digit: "0" to "9", and for the foreground
 // also capital "A" to "F"; any other byte counts as 0.

@@ -3,22 +3,14 @@
 #include "decoration/coded_text.h"
 #include "platform/carried_block.h"
 #include "platform/console.h"
-#include "platform/vga.h"
+#include "platform/crtc.h"
+#include "platform/system_bios.h"
 
 namespace {
 
 constexpr uint16_t SlideStepDelayMs = 15;
 
 }  // namespace
-
-void SetLineCompare(uint16_t value) {
-    WaitForRetrace();
-    CrtcModify(CrtcMaximumScanLine, MaximumScanLineLineCompare9,
-               static_cast<uint8_t>((value >> 9) & 1 ? MaximumScanLineLineCompare9 : 0));
-    CrtcWrite(CrtcLineCompare, static_cast<uint8_t>(value));
-    CrtcModify(CrtcOverflow, OverflowLineCompare8,
-               static_cast<uint8_t>((value >> 8) & 1 ? OverflowLineCompare8 : 0));
-}
 
 void RevealStatusBar() {
     WriteCodedText(StatusTopRow(), 1, 1);

@@ -9,11 +9,6 @@
 constexpr uint16_t SplitOff = 400;
 constexpr uint16_t SplitOn = 368;
 
-// Waits for the start of a vertical retrace, then sets the 10-bit Line
-// Compare value: bit 9 into Maximum Scan Line bit 6, bits 0-7 into Line
-// Compare, bit 8 into Overflow bit 4.
-void SetLineCompare(uint16_t value);
-
 // Draws the bar's two rows (the carried block's status bar texts) on rows 1
 // and 2 of the status page, then slides it in from the bottom edge one scan
 // line per step.

@@ -4,12 +4,6 @@
 #include "platform/program_state.h"
 #include "platform/vga.h"
 
-
-void SetDisplayStart(uint16_t address) {
-    CrtcWrite(CrtcStartAddressLow, static_cast<uint8_t>(address));
-    CrtcWrite(CrtcStartAddressHigh, static_cast<uint8_t>(address >> 8));
-}
-
 // Assembles the view in Program.PageBuffer from the carried document, then moves
 // it to the document page in one block.
 void ShowDocumentAt(uint16_t offset) {

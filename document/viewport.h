@@ -17,10 +17,6 @@ constexpr uint16_t DocumentPageStart = 0x0800;
 // The view's variables (the document's length, the page buffer, the view
 // position and how many bytes a view shows) are in platform/program_state.h.
 
-// Points the CRT controller's start address at `address` (in words), low
-// byte first. No retrace wait.
-void SetDisplayStart(uint16_t address);
-
 // Shows Program.ViewBytes bytes of the document from `offset` on the
 // document page and records `offset` as the view position. Callers keep
 // offset + Program.ViewBytes <= Program.DocumentBytes.

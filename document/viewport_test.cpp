@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "platform/crtc.h"
 #include "tests/support/sim_test_support.h"
 
 namespace {

@@ -3,18 +3,10 @@
 #include "platform/dos_services.h"
 #include "platform/program_state.h"
 
-
 namespace {
 
 // Interrupt 1Bh (BIOS Ctrl-Break) and 23h (DOS Ctrl-C).
 constexpr uint8_t BreakVectors[2] = {0x1B, 0x23};
-
-// DOS service 33h with AX = `ax` and DL = `dl`; returns DL.
-uint8_t BreakChecking(uint16_t ax, uint8_t dl) {
-    Registers registers = {ax, 0, 0, dl, 0};
-    DosCall(registers);
-    return static_cast<uint8_t>(registers.Dx);
-}
 
 }  // namespace
 
@@ -24,8 +16,8 @@ void HoldBreak() {
         Program.HeldBreak.Vectors[i] = GetVector(BreakVectors[i]);
         SetVector(BreakVectors[i], ignored);
     }
-    Program.HeldBreak.BreakChecking = BreakChecking(DosGetBreakChecking, 0);
-    BreakChecking(DosSetBreakChecking, 0);
+    Program.HeldBreak.BreakChecking = GetBreakChecking();
+    SetBreakChecking(0);
     Program.HeldBreak.Held = true;
 }
 
@@ -33,7 +25,7 @@ void GiveBackBreak() {
     if (!Program.HeldBreak.Held) {
         return;
     }
-    BreakChecking(DosSetBreakChecking, Program.HeldBreak.BreakChecking);
+    SetBreakChecking(Program.HeldBreak.BreakChecking);
     for (int i = 0; i < 2; ++i) {
         SetVector(BreakVectors[i], Program.HeldBreak.Vectors[i]);
     }

@@ -1,5 +1,7 @@
-// The text console runtime: screen clearing, the text mode, the cursor,
-// delays and keystrokes, written once on top of the raw machine.
+// The text console runtime: screen clearing, the text mode, the cursor and
+// the break, written once on the BIOS and DOS procedures of the platform
+// layer (video_bios.h, break_hold.h; delays are in system_bios.h,
+// keystrokes in keyboard_bios.h).
 #pragma once
 
 #include <stdint.h>
@@ -25,16 +27,6 @@ void SetTextMode3();
 
 // Places the cursor at (column, row), both counted from 1.
 void PlaceCursor(uint8_t column, uint8_t row);
-
-// Waits `milliseconds` milliseconds.
-void Delay(uint16_t milliseconds);
-
-// True when a keystroke is waiting in the BIOS keyboard buffer.
-bool KeyPressed();
-
-// Takes one keystroke from the BIOS keyboard buffer, waiting for one if
-// there is none; returns its BIOS scan and character code.
-uint16_t ReadKey();
 
 // Switches Ctrl-Break checking off: from now on neither Ctrl-Break nor
 // Ctrl-C ends the program.

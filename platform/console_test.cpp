@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/keyboard_bios.h"
+#include "platform/system_bios.h"
 #include "tests/support/sim_test_support.h"
 
 namespace {

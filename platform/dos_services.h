@@ -6,6 +6,13 @@
 
 #include <stdint.h>
 
+// The command tail in the PSP: at PspCommandTailAt, CommandTailBytes bytes,
+// a length byte, at most CommandTailMaxBytes bytes of tail and a carriage
+// return after them.
+constexpr uint16_t PspCommandTailAt = 0x80;
+constexpr uint16_t CommandTailBytes = 128;
+constexpr uint8_t CommandTailMaxBytes = 126;
+
 // Sets interrupt vector AL to DS:DX.
 constexpr uint16_t DosSetVector = 0x2500;
 // With AL = 0, returns DOS break checking in DL (1 on, 0 off).
@@ -18,3 +25,9 @@ constexpr uint16_t DosGetVector = 0x3500;
 constexpr uint16_t DosWriteHandle = 0x4000;
 // Ends the program with exit code AL.
 constexpr uint16_t DosExit = 0x4C00;
+
+// Service 33h, AL = 0: DOS break checking, 1 on, 0 off.
+uint8_t GetBreakChecking();
+
+// Service 33h, AL = 1: sets DOS break checking, 1 on, 0 off.
+void SetBreakChecking(uint8_t on);

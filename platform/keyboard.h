@@ -15,8 +15,3 @@ constexpr uint8_t ScanEnd = 0x4F;
 constexpr uint8_t ScanDown = 0x50;
 constexpr uint8_t ScanPgDn = 0x51;
 constexpr uint8_t BreakBit = 0x80;
-
-// Takes keystrokes from the BIOS keyboard buffer until it reports none;
-// returns with the buffer empty (a key that arrives later stays). Never
-// waits for a key.
-void FlushKeyboard();

@@ -61,8 +61,8 @@ extern "C" void SystemBios(Registers& registers);
 extern "C" void Multiplex(Registers& registers);
 
 // The program's DOS command tail as DOS left it at PSP:0080h: a length byte
-// (at most 126) followed by the bytes of the tail. Stays valid and
-// unchanged for the whole run.
+// (at most CommandTailMaxBytes, platform/dos_services.h) followed by the
+// bytes of the tail. Stays valid and unchanged for the whole run.
 const uint8_t* CommandTail();
 
 // Byte `offset` of the program's environment block (the segment DOS put at

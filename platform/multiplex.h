@@ -11,3 +11,6 @@ constexpr uint16_t WindowsBeginCriticalSection = 0x1681;
 constexpr uint16_t WindowsEndCriticalSection = 0x1682;
 // Set Focus: brings virtual machine BX (0: this one) to the foreground.
 constexpr uint16_t WindowsSetFocus = 0x168B;
+
+// Raises the multiplex interrupt with AX and BX; its answer is not looked at.
+void CallMultiplex(uint16_t ax, uint16_t bx);

@@ -5,7 +5,7 @@
 #include <string.h>
 
 #include "host/compiler/bin_export.h"
-#include "host/compiler/cp437_text.h"
+#include "host/cp437/cp437_text.h"
 #include "host/compiler/document_picture.h"
 #include "host/compiler/output_files.h"
 #include "host/compiler/screen_width.h"

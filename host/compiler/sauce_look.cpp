@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "host/codepage/code_page.h"
-#include "host/compiler/cp437_text.h"
+#include "host/cp437/cp437_text.h"
 
 namespace {
 

@@ -24,3 +24,13 @@ constexpr size_t MzImageBytes = 0x1C;         // the program's image, before the
 constexpr size_t MzDataEnd = 0x1E;            // end of the uninitialised data
 constexpr size_t MzStackTop = 0x20;           // top of the program's stack, where the carried block goes
 constexpr size_t MzPageBytes = 512;
+
+// DOS counts memory in paragraphs of 16 bytes: the header, the allocation,
+// and in a viewer file the carried block and the stored document each fill
+// whole ones.
+constexpr size_t Paragraph = 16;
+
+// `bytes` rounded up to whole paragraphs.
+constexpr size_t PadToParagraph(size_t bytes) {
+    return (bytes + Paragraph - 1) / Paragraph * Paragraph;
+}

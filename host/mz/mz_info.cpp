@@ -13,7 +13,7 @@ uint16_t Word(const std::vector<uint8_t>& file, size_t at) {
 }  // namespace
 
 uint32_t MzLayout::AllocatedBytes() const {
-    return PspBytes + (LoadBytes + 15) / 16 * 16 + MinimumParagraphs * 16u;
+    return PspBytes + PadToParagraph(LoadBytes) + MinimumParagraphs * Paragraph;
 }
 
 bool ReadMzLayout(const std::vector<uint8_t>& file, MzLayout& layout, std::string& error) {

@@ -4,9 +4,7 @@
 
 #include <string>
 
-// DOS keeps at most 126 bytes of tail after its length byte.
-constexpr size_t LongestCommandTail = 126;
-
 // The tail of `arguments` (argv without the program name); false, with
-// `error` saying how long it is and how long it may be, when it is too long.
+// `error` saying how long it is and how long it may be, when it is longer
+// than DOS keeps (CommandTailMaxBytes, platform/dos_services.h).
 bool DosCommandTail(int count, const char* const* arguments, std::string& tail, std::string& error);

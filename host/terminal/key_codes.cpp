@@ -2,16 +2,6 @@
 
 namespace {
 
-constexpr KeyId KeyGreyInsert{0x52, true};
-constexpr KeyId KeyGreyDelete{0x53, true};
-constexpr KeyId KeyGreyLeft{0x4B, true};
-constexpr KeyId KeyGreyRight{0x4D, true};
-constexpr KeyId KeyKeypadCentre{0x4C, false};
-constexpr KeyId KeyTab{0x0F, false};
-constexpr KeyId KeyRightShift{0x36, false};
-constexpr KeyId KeyRightControl{0x1D, true};
-constexpr KeyId KeyRightAlt{0x38, true};
-
 // F1-F10 are make codes 3Bh-44h, F11 and F12 57h and 58h.
 KeyId FunctionKey(int number) {
     return number <= 10 ? KeyId{static_cast<uint8_t>(0x3A + number), false}

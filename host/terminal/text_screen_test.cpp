@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/crtc.h"
 #include "platform/vga.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "host/viewer_file/carried_block_writer.h"
 
+#include "host/mz/mz_header.h"
 #include "platform/carried_block_layout.h"
 
 namespace {
 
-constexpr size_t Paragraph = 16;
 constexpr size_t MaxTextBytes = 255;
 
 bool PutText(std::vector<uint8_t>& bytes, const std::string& text, std::string& fault) {
@@ -47,9 +47,9 @@ bool MakeCarriedData(const std::vector<uint8_t>& document, const ViewerTexts& te
         return false;
     }
     for (const std::string& line : texts.ClosingLines) {
-        if (CodedTextCells(line) > RowCells) {
+        if (CodedTextCells(line) > LineCells) {
             fault = "a closing line of " + std::to_string(CodedTextCells(line)) + " cells; a row holds " +
-                    std::to_string(RowCells);
+                    std::to_string(LineCells);
             return false;
         }
     }
@@ -63,7 +63,7 @@ bool MakeCarriedData(const std::vector<uint8_t>& document, const ViewerTexts& te
         block.push_back(line.Row);
         if (!PutText(block, line.Text, fault)) return false;
     }
-    block.resize((block.size() + Paragraph - 1) / Paragraph * Paragraph, 0);
+    block.resize(PadToParagraph(block.size()), 0);
     PutWord(block, CarriedBytesAt, block.size());
     PutWord(block, DocumentBytesAt, document.size());
     PutWord(block, StoredDocumentBytesAt, document.size());

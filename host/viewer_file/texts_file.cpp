@@ -109,9 +109,9 @@ bool ReadTextsFile(const std::string& path, const std::string& bytes, ViewerText
         std::string text, error;
         if (!Cp437Line(line, 1, text, error)) return fail(number, error);
         const int cells = CodedTextCells(text);
-        if (cells > RowCells) {
+        if (cells > LineCells) {
             return fail(number, "the closing line is " + std::to_string(cells) + " cells wide; a row holds " +
-                                    std::to_string(RowCells));
+                                    std::to_string(LineCells));
         }
         if (text.size() > MaxTextBytes) {
             return fail(number, "the closing line takes " + std::to_string(text.size()) +

@@ -11,15 +11,8 @@ namespace {
 
 constexpr size_t DescriptorBytes = 16;
 constexpr size_t HeaderBytes = 48;
-constexpr size_t Paragraph = 16;
 constexpr size_t SegmentBytes = 0x10000;
 constexpr uint16_t StartupStackBytes = 0x100;
-
-// The file keeps the document on whole paragraphs, as the start-up code
-// moves it.
-size_t PadToParagraph(size_t bytes) {
-    return (bytes + Paragraph - 1) / Paragraph * Paragraph;
-}
 
 }  // namespace
 

@@ -35,12 +35,12 @@ int CodedTextCells(const std::string& text) {
 }
 
 std::string StatusTopRowText() {
-    return std::string(TopRow) + std::string(RowCells - 2, '\xC4') + "\xBF";
+    return std::string(TopRow) + std::string(LineCells - 2, '\xC4') + "\xBF";
 }
 
 std::string StatusBottomRowText(const std::string& title) {
     const int fixed = CodedTextCells(TitleOpen) + CodedTextCells(TitleClose) + CodedTextCells(Legend);
-    const int line = RowCells - fixed - CodedTextCells(title);
+    const int line = LineCells - fixed - CodedTextCells(title);
     return TitleOpen + title + TitleClose + std::string(line > 0 ? line : 0, '\xC4') + Legend;
 }
 

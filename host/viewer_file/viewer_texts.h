@@ -17,13 +17,14 @@ struct ViewerTexts {
 // The project's own texts.
 ViewerTexts ProjectTexts();
 
-// The limits the layout keeps: the bar's bottom row is 79 cells, "└─("
-// and the title and ")", at least one "─", then "(" and the key legend
-// and "┘"; every closing line fits 79 cells; the switch hint follows the
+// The limits the layout keeps: a text line is at most LineCells cells, one
+// short of a screen row (RowCells); the bar's bottom row is exactly that,
+// "└─(" and the title and ")", at least one "─", then "(" and the key
+// legend and "┘"; every closing line fits it; the switch hint follows the
 // closing lines after a blank row, and the cursor after another, no lower
 // than row 24, so the shell's prompt after an empty line keeps every line
 // on the screen.
-constexpr int RowCells = 79;
+constexpr int LineCells = 79;
 constexpr int MaxBarTitleCells = 36;
 constexpr int MaxClosingLines = 20;
 

@@ -30,10 +30,10 @@ TEST(ViewerTexts, TheProjectsTextsGiveItsRowsAndLines) {
 TEST(ViewerTexts, TheBarRowStaysSeventyNineCellsWhateverTheTitle) {
     for (const std::string& title : {std::string(), std::string("@X0Eab"), std::string(36, 'x')}) {
         const std::string row = StatusBottomRowText(title);
-        EXPECT_EQ(CodedTextCells(row), RowCells) << title;
+        EXPECT_EQ(CodedTextCells(row), LineCells) << title;
         EXPECT_NE(row.find(title + "@X08)\xC4"), std::string::npos) << title;
     }
-    EXPECT_EQ(CodedTextCells(StatusTopRowText()), RowCells);
+    EXPECT_EQ(CodedTextCells(StatusTopRowText()), LineCells);
 }
 
 TEST(ViewerTexts, CellsLeaveColourCodesOutAlsoOneAfterAnother) {

@@ -7,6 +7,7 @@
 // Registers thus reaches the assembly with the C++, and a change the
 // assembly cannot follow fails here, at compile time.
 #include "platform/carried_block_layout.h"
+#include "platform/dos_services.h"
 #include "platform/machine.h"
 
 // The start-up code reads the block's size and both document lengths as
@@ -26,6 +27,8 @@ void AsmOffsets() {
     asm volatile("\n->StoredDocumentBytesAt %c0" : : "i"(StoredDocumentBytesAt));
     asm volatile("\n->CarriedFlagsAt %c0" : : "i"(CarriedFlagsAt));
     asm volatile("\n->PackedDocumentFlag %c0" : : "i"(PackedDocumentFlag));
+    asm volatile("\n->PspCommandTailAt %c0" : : "i"(PspCommandTailAt));
+    asm volatile("\n->CommandTailBytes %c0" : : "i"(CommandTailBytes));
     asm volatile("\n->RegistersAx %c0" : : "i"(__builtin_offsetof(Registers, Ax)));
     asm volatile("\n->RegistersBx %c0" : : "i"(__builtin_offsetof(Registers, Bx)));
     asm volatile("\n->RegistersCx %c0" : : "i"(__builtin_offsetof(Registers, Cx)));

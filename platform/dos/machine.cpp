@@ -13,7 +13,7 @@ void BreakIgnored();
 // data, so all are initialised data. The command tail, from PSP:0080h; byte
 // aligned, as it is read a byte at a time (the compiler would give an
 // array of its size 32-byte alignment, and memory the padding).
-__attribute__((section(".data"), aligned(1))) uint8_t DosCommandTail[128];
+__attribute__((section(".data"), aligned(1))) uint8_t DosCommandTail[CommandTailBytes];
 // The segment of the carried document, from offset 0.
 __attribute__((section(".data"))) uint16_t DocumentSegment;
 // The environment block's segment, from PSP:002Ch (0 for none).

@@ -26,7 +26,8 @@
     .code16
 
 // Where the carried block keeps its size, the document's lengths and the
-// flags, from platform/carried_block_layout.h.
+// flags (platform/carried_block_layout.h), and where the PSP keeps the
+// command tail (platform/dos_services.h).
 #include "asm_offsets.h"
 
     .section .startup,"ax"
@@ -115,9 +116,9 @@ ProcessorIsEnough:
     movw %bp, %ds
     movw 0x2C, %ax
     movw %ax, %es:EnvironmentSegment
-    movw $0x80, %si
+    movw $PspCommandTailAt, %si
     movw $DosCommandTail, %di
-    movw $128, %cx
+    movw $CommandTailBytes, %cx
     rep movsb
     movw %es, %ax
     movw %ax, %ds

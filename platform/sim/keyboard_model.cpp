@@ -8,9 +8,6 @@
 namespace {
 
 constexpr uint8_t PrefixByte = 0xE0;
-constexpr uint8_t ScanRightShift = 0x36;
-constexpr uint8_t ScanAlt = 0x38;
-constexpr uint8_t ScanScrollLock = 0x46;
 constexpr uint8_t LastTableCode = 0x39;
 
 // Characters of make codes 00h-39h, unshifted and with Shift; 0 for keys
@@ -213,16 +210,16 @@ KeyboardModel::Effect KeyboardModel::Interpret(uint8_t byte) {
     bool down = !(byte & BreakBit);
     uint8_t code = static_cast<uint8_t>(byte & ~BreakBit);
     switch (code) {
-    case 0x1D:
+    case KeyControl.Code:
         ControlDown = down;
         return Effect::None;
-    case 0x2A:
-    case ScanRightShift:
+    case KeyLeftShift.Code:
+    case KeyRightShift.Code:
         if (!extended) {
             ShiftDown = down;
         }
         return Effect::None;
-    case ScanAlt:
+    case KeyAlt.Code:
         AltDown = down;
         return Effect::None;
     default:
@@ -231,7 +228,7 @@ KeyboardModel::Effect KeyboardModel::Interpret(uint8_t byte) {
     if (!down) {
         return Effect::None;
     }
-    if (code == ScanScrollLock && ControlDown) {
+    if (code == KeyScrollLock.Code && ControlDown) {
         Buffer.clear();
         Buffer.push_back(0x0000);
         return Effect::ControlBreak;

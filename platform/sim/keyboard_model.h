@@ -12,32 +12,48 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard.h"
+
 struct KeyId {
     uint8_t Code;   // set 1 make code
     bool Extended;  // sent with the E0h prefix (the grey keys)
 };
 
-constexpr KeyId KeyEsc{0x01, false};
+// The keys the viewer acts on have the make codes it reads
+// (platform/keyboard.h); the others are named here only.
+constexpr KeyId KeyEsc{ScanEsc, false};
+constexpr KeyId KeyTab{0x0F, false};
 constexpr KeyId KeyEnter{0x1C, false};
 constexpr KeyId KeyControl{0x1D, false};
 constexpr KeyId KeyLeftShift{0x2A, false};
 constexpr KeyId KeyC{0x2E, false};
-constexpr KeyId KeyHome{0x47, false};
-constexpr KeyId KeyUp{0x48, false};
-constexpr KeyId KeyPgUp{0x49, false};
+constexpr KeyId KeyRightShift{0x36, false};
+constexpr KeyId KeyAlt{0x38, false};
+constexpr KeyId KeySpace{0x39, false};
+constexpr KeyId KeyScrollLock{0x46, false};
+constexpr KeyId KeyKeypadCentre{0x4C, false};
+constexpr KeyId KeyRightControl{KeyControl.Code, true};
+constexpr KeyId KeyRightAlt{KeyAlt.Code, true};
+constexpr KeyId KeyGreyInsert{0x52, true};
+constexpr KeyId KeyGreyDelete{0x53, true};
+constexpr KeyId KeyHome{ScanHome, false};
+constexpr KeyId KeyUp{ScanUp, false};
+constexpr KeyId KeyPgUp{ScanPgUp, false};
 constexpr KeyId KeyLeft{0x4B, false};
 constexpr KeyId KeyRight{0x4D, false};
-constexpr KeyId KeyEnd{0x4F, false};
-constexpr KeyId KeyDown{0x50, false};
-constexpr KeyId KeyPgDn{0x51, false};
-constexpr KeyId KeyGreyHome{0x47, true};
-constexpr KeyId KeyGreyUp{0x48, true};
-constexpr KeyId KeyGreyPgUp{0x49, true};
-constexpr KeyId KeyGreyEnd{0x4F, true};
-constexpr KeyId KeyGreyDown{0x50, true};
-constexpr KeyId KeyGreyPgDn{0x51, true};
+constexpr KeyId KeyEnd{ScanEnd, false};
+constexpr KeyId KeyDown{ScanDown, false};
+constexpr KeyId KeyPgDn{ScanPgDn, false};
+constexpr KeyId KeyGreyHome{ScanHome, true};
+constexpr KeyId KeyGreyUp{ScanUp, true};
+constexpr KeyId KeyGreyPgUp{ScanPgUp, true};
+constexpr KeyId KeyGreyLeft{KeyLeft.Code, true};
+constexpr KeyId KeyGreyRight{KeyRight.Code, true};
+constexpr KeyId KeyGreyEnd{ScanEnd, true};
+constexpr KeyId KeyGreyDown{ScanDown, true};
+constexpr KeyId KeyGreyPgDn{ScanPgDn, true};
 // Pause/Break; with Ctrl held it is Ctrl-Break.
-constexpr KeyId KeyBreak{0x46, true};
+constexpr KeyId KeyBreak{KeyScrollLock.Code, true};
 
 // Time between the bytes of one multi-byte scan code sequence.
 constexpr int64_t KeyboardByteGapNs = 1000000;

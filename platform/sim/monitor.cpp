@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/crtc.h"
 #include "platform/vga.h"
 
 ScanLineMap MapScanLines(const std::array<uint8_t, CrtcRegisterCount>& crtc) {

@@ -42,12 +42,9 @@ extern "C" void ProgramEntry() {
         ExitToDos(1);
     }
     if (wanted == Wanted::Show) {
-        Registers registers = {DosGetBreakChecking, 0, 0, 0, 0};
-        DosCall(registers);
-        WriteText((registers.Dx & 0xFF) ? "BREAK is on\r\n" : "BREAK is off\r\n");
+        WriteText(GetBreakChecking() ? "BREAK is on\r\n" : "BREAK is off\r\n");
         ExitToDos(0);
     }
-    Registers registers = {DosSetBreakChecking, 0, 0, static_cast<uint16_t>(wanted == Wanted::On), 0};
-    DosCall(registers);
+    SetBreakChecking(wanted == Wanted::On ? 1 : 0);
     ExitToDos(0);
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "document/viewport.h"
+#include "platform/crtc.h"
 #include "platform/vga.h"
 #include "tests/dosbox/calibration_layout.h"
 #include "tests/dosbox/dosbox_video.h"

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 
+#include "platform/crtc.h"
 #include "platform/vga.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // (one hexadecimal digit); "SCRMODE M 50" then loads the ROM's 8x8 font,
 // which gives an 80-column text mode its 50 rows (MODE CON LINES=50 does
 // the same). Anything else is refused with exit code 1.
-#include "platform/bios.h"
 #include "platform/machine.h"
+#include "platform/video_bios.h"
 #include "tests/dosbox/dos_text.h"
 
 namespace {
@@ -48,11 +48,9 @@ extern "C" void ProgramEntry() {
         WriteText("SCRMODE: expected a video mode digit, and 50 for 50 rows: SCRMODE 3 50\r\n");
         ExitToDos(1);
     }
-    Registers set = {static_cast<uint16_t>(VideoSetMode | mode), 0, 0, 0, 0};
-    VideoBios(set);
+    SetVideoMode(mode);
     if (fiftyRows) {
-        Registers font = {VideoCharacterGenerator | LoadRomFont8x8, 0, 0, 0, 0};
-        VideoBios(font);
+        LoadFont8x8Rows();
     }
     ExitToDos(0);
 }

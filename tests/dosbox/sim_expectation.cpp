@@ -1,11 +1,11 @@
 #include "tests/dosbox/sim_expectation.h"
 
-#include "host/loader/built_document.h"
-
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
+#include "document/viewport.h"
+#include "host/loader/built_document.h"
 #include "platform/bios.h"
 #include "platform/vga.h"
 
@@ -14,12 +14,10 @@ namespace {
 constexpr int64_t Ms = 1000000;
 constexpr int64_t TypeEveryNs = 60 * Ms;
 constexpr int64_t RunAfterEndNs = 5000 * Ms;
-constexpr uint16_t DocumentPage = 0x1000;
-constexpr size_t PageBytes = 4000;
 
 bool SamePage(const DisplaySnapshot& a, const DisplaySnapshot& b) {
-    return std::equal(a.Text.begin() + DocumentPage, a.Text.begin() + DocumentPage + PageBytes,
-                      b.Text.begin() + DocumentPage);
+    return std::equal(a.Text.begin() + DocumentPageOffset, a.Text.begin() + DocumentPageOffset + FullPageBytes,
+                      b.Text.begin() + DocumentPageOffset);
 }
 
 }  // namespace
@@ -102,7 +100,7 @@ Expectation RunOnSimulatedPc(const Scenario& scenario, const CarriedData* carrie
     // two blank rows for a row move.)
     std::vector<uint8_t> lastView;
     pc.WatchTextMoves([&](uint16_t offset, const uint8_t* source, uint16_t count) {
-        if (offset != DocumentPage || count < 2 * RowBytes) {
+        if (offset != DocumentPageOffset || count < 2 * RowBytes) {
             return;
         }
         std::vector<uint8_t> view(source, source + count);

@@ -24,8 +24,6 @@ extern "C" void ProgramEntry() {
         WriteHex(handler.Offset, 4);
         WriteText("\r\n");
     }
-    Registers registers = {DosGetBreakChecking, 0, 0, 0, 0};
-    DosCall(registers);
-    WriteText((registers.Dx & 0xFF) ? "break on\r\n" : "break off\r\n");
+    WriteText(GetBreakChecking() ? "break on\r\n" : "break off\r\n");
     ExitToDos(0);
 }

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr unsigned PageRows = 25;
-constexpr unsigned RowCells = 80;
 
 void Check(bool holds) {
     if (!holds) __builtin_trap();

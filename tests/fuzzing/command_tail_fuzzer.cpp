@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "control/run_sequence.h"
+#include "control/command_switches.h"
 
 namespace {
 

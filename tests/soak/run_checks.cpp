@@ -6,6 +6,7 @@
 
 #include "document/viewport.h"
 #include "host/loader/built_document.h"
+#include "platform/crtc.h"
 #include "platform/vga.h"
 
 namespace {

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "host/loader/program_loader.h"
+#include "platform/vga.h"
 #include "tests/soak/key_script.h"
 #include "tests/soak/run_checks.h"
 
@@ -74,7 +75,7 @@ ReferenceScreens TakeReference() {
     pc.Keys().Tap(KeyEsc, 2000 * Ms, 600 * Ms);
     pc.WatchFrames([&](int64_t) {
         if (reference.StatusPage.empty() && pc.LineCompare() != 0x3FF) {
-            reference.StatusPage.assign(pc.TextMemory().begin(), pc.TextMemory().begin() + 4000);
+            reference.StatusPage.assign(pc.TextMemory().begin(), pc.TextMemory().begin() + FullPageBytes);
         }
     });
     RunOutcome outcome = RunProgram(pc);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "control/command_switches.h"
 #include "control/navigation.h"
 #include "control/run_sequence.h"
 #include "platform/carried_block.h"

@@ -1,4 +1,4 @@
-#include "host/compiler/cp437_text.h"
+#include "host/cp437/cp437_text.h"
 
 #include <gtest/gtest.h>
 

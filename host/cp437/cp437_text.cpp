@@ -1,4 +1,4 @@
-#include "host/compiler/cp437_text.h"
+#include "host/cp437/cp437_text.h"
 
 #include "host/cp437/cp437.h"
 #include "host/cp437/utf8.h"

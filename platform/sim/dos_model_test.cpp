@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -44,6 +45,20 @@ TEST(SimulatedDos, VectorsBreakFlagAndWhatTheExitPutsBack) {
         EXPECT_EQ(pc.Vectors().Get(static_cast<uint8_t>(vector)), want) << "vector " << std::hex << vector;
     }
     EXPECT_EQ(pc.ExitCode(), 5);
+}
+
+// DOS writes at most 126 bytes of tail after the length byte, then a
+// carriage return, whatever the shell was given.
+TEST(SimulatedDos, CommandTailAsThePspHoldsIt) {
+    for (size_t length : {size_t{0}, size_t{5}, size_t{126}, size_t{127}, size_t{200}}) {
+        DosModel dos;
+        dos.SetCommandTail(std::string(length, 'x'));
+        const uint8_t* tail = dos.CommandTail();
+        const size_t kept = std::min<size_t>(length, 126);
+        EXPECT_EQ(tail[0], kept) << length;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(tail + 1), kept), std::string(kept, 'x')) << length;
+        EXPECT_EQ(tail[kept + 1], 0x0D) << length;
+    }
 }
 
 }  // namespace

@@ -7,46 +7,37 @@
 
 namespace {
 
-// The switch hint: its colour code, the program's name, then the switch.
+// The switch hint: its colour code, the program's name (this one where DOS
+// gives none), then the switch.
 const char HintCode[] = "@X07";
+const char DefaultName[] = "TOLV_NFO.EXE";
 const char HintSwitch[] = " /TOLV if running a 4dos-box under W95";
-// The name where DOS gives none, and the longest a DOS name can be.
-const char DefaultName[] = "Tolv_Nfo.Exe";
-constexpr uint8_t NameCapacity = 12;
+constexpr uint8_t NameCapacity = 12;  // the longest DOS name, 8.3
 constexpr uint8_t HintCodeBytes = sizeof HintCode - 1;
 
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-char Upper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+uint8_t* Append(uint8_t* out, const char* text) {
+    while (*text != 0) {
+        *out++ = static_cast<uint8_t>(*text++);
+    }
+    return out;
 }
 
 // Writes the switch hint, length first, into `hint`: the name the program
 // was started as, each part of it (between "_" and ".") with a capital
 // first letter and the rest small, as "Tolv_Nfo.Exe" is written.
 void MakeSwitchHint(uint8_t* hint) {
-    uint8_t* out = hint + 1;
-    for (const char* c = HintCode; *c != 0; ++c) {
-        *out++ = static_cast<uint8_t>(*c);
-    }
-    uint8_t name[NameCapacity];
+    uint8_t* name = Append(hint + 1, HintCode);
     uint8_t length = ProgramFileName(name, NameCapacity);
-    if (length == 0) {
-        for (; DefaultName[length] != 0; ++length) {
-            name[length] = static_cast<uint8_t>(DefaultName[length]);
-        }
-    }
+    uint8_t* out = length == 0 ? Append(name, DefaultName) : name + length;
     bool partStart = true;
-    for (uint8_t i = 0; i < length; ++i) {
-        const char c = static_cast<char>(name[i]);
-        *out++ = static_cast<uint8_t>(partStart ? Upper(c) : Lower(c));
-        partStart = c == '_' || c == '.';
+    for (uint8_t* c = name; c < out; ++c) {
+        const bool upper = *c >= 'A' && *c <= 'Z', lower = *c >= 'a' && *c <= 'z';
+        if ((partStart && lower) || (!partStart && upper)) {
+            *c ^= 0x20;
+        }
+        partStart = *c == '_' || *c == '.';
     }
-    for (const char* c = HintSwitch; *c != 0; ++c) {
-        *out++ = static_cast<uint8_t>(*c);
-    }
+    out = Append(out, HintSwitch);
     hint[0] = static_cast<uint8_t>(out - hint - 1);
 }
 

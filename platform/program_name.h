@@ -6,5 +6,5 @@
 
 // Copies the file name of the program's path (what follows its last "\",
 // "/" or ":") to `name`, at most `capacity` bytes; returns its length, or 0
-// where DOS put no path (DOS 2) or the name does not fit.
+// where DOS put no path (DOS 2) or a part of it does not fit.
 uint8_t ProgramFileName(uint8_t* name, uint8_t capacity);

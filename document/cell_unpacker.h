@@ -1,5 +1,5 @@
 // The packed form of a document of text cells, as a viewer file may carry
-// it, and its unpacker. The packer is host/compiler/cell_packer.h.
+// it, and its unpacker. The packer is host/viewer_file/cell_packer.h.
 //
 // A packed document is a row of tokens, each a control byte and what the
 // token needs; a token stands for 1 to 65 cells (a cell is two bytes,

@@ -8,7 +8,6 @@
 namespace {
 
 constexpr uint8_t ScreenRows = 25;
-constexpr uint8_t TextMode3 = 0x03;
 constexpr uint8_t CharacterHeight = 16;
 // What VideoModeAndColumns reports beside the mode number (bit 7: the last
 // mode set kept text memory) is masked off.

@@ -5,6 +5,9 @@
 
 #include <stdint.h>
 
+// The mode number of 80 × 25 colour text.
+constexpr uint8_t TextMode3 = 0x03;
+
 // Function 00h: sets video mode `mode` (bit 7 set: keep text memory).
 void SetVideoMode(uint8_t mode);
 

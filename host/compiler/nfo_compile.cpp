@@ -1,7 +1,8 @@
 // Build tool and document compiler: reads a document in any of the formats
-// it knows, writes the C++ definition of DocumentImage that both the DOS
-// and the host builds carry, and exports the document as BIN, PNG or
-// terminal text. See compile_options.h for the command line.
+// it knows, writes the C++ definition of DocumentImage that the host
+// build's simulated PC carries, makes viewer files (--exe: the DOS build
+// carries its document in the file, not in its code), and exports the
+// document as BIN, PNG or terminal text. See compile_options.h for the command line.
 //
 // A fault is reported as "nfo_compile: FILE:LINE:COLUMN: fault" or
 // "nfo_compile: FILE: byte N: fault" and nothing is written.

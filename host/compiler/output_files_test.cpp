@@ -76,7 +76,9 @@ TEST(OutputFiles, AReplacedFileKeepsItsPermissionsAndOwner) {
     const std::string path = dir.Write("a.bin", "older");
     ASSERT_EQ(chmod(path.c_str(), 0604), 0);
     const bool root = geteuid() == 0;
-    if (root) ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0);
+    if (root) {
+        ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0);
+    }
     OutputFiles outputs;
     outputs.Add(path, "newer");
     std::string error;

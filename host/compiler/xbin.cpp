@@ -16,7 +16,9 @@ constexpr uint8_t Compressed = 0x04;
 constexpr uint8_t NonBlink = 0x08;
 constexpr uint8_t TwoCharacterMaps = 0x10;
 
-constexpr uint8_t RunPairs = 0, RunCharacter = 1, RunAttribute = 2, RunBoth = 3;
+// A compressed run's kind, the top two bits of its count byte; the fourth,
+// 3, repeats one character and attribute pair.
+constexpr uint8_t RunPairs = 0, RunCharacter = 1, RunAttribute = 2;
 
 uint8_t Byte(std::string_view bytes, size_t at) { return static_cast<uint8_t>(bytes[at]); }
 
@@ -125,7 +127,7 @@ bool ReadCompressed(std::string_view body, size_t at, CellWriter& out, ImportFau
             if (!need(1 + length, "the run's attribute and characters")) return false;
             const uint8_t attribute = Byte(body, at++);
             for (size_t i = 0; i < length; ++i) out.Put(Byte(body, at++), attribute);
-        } else {
+        } else {  // one pair, repeated
             if (!need(2, "the run's character and attribute")) return false;
             for (size_t i = 0; i < length; ++i) out.Put(Byte(body, at), Byte(body, at + 1));
             at += 2;

@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/carried_block_layout.h"
-
 namespace {
 
 std::string TextAt(const std::vector<uint8_t>& bytes, size_t at) {
     return std::string(bytes.begin() + static_cast<long>(at) + 1, bytes.begin() + static_cast<long>(at) + 1 + bytes[at]);
 }
 
+// The layout the start-up code and the program read, at its fixed offsets:
+// the block's size, the document's size in memory and as stored, the
+// flags, the cursor row, then the texts from byte 8 on.
 TEST(CarriedBlock, HeaderTextsAndPaddingInTheirPlaces) {
     const std::vector<uint8_t> document(30 * 160, 0x41);
     CarriedData carried;
@@ -17,15 +18,15 @@ TEST(CarriedBlock, HeaderTextsAndPaddingInTheirPlaces) {
     ASSERT_TRUE(MakeCarriedData(document, ViewerTexts{"T", {"one", "", "three"}}, true, carried, fault)) << fault;
     const std::vector<uint8_t>& block = carried.Block;
     EXPECT_EQ(block.size() % 16, 0u);
-    EXPECT_EQ(WordAt(block, CarriedBytesAt), block.size());
-    EXPECT_EQ(WordAt(block, DocumentBytesAt), 4800);
-    EXPECT_EQ(WordAt(block, StoredDocumentBytesAt), 4800);
-    EXPECT_EQ(block[CarriedFlagsAt], BackgroundIntensityFlag);
-    EXPECT_EQ(block[ClosingCursorRowAt], 7);
-    size_t at = CarriedTextsAt;
-    EXPECT_EQ(TextAt(block, at), StatusTopRowText());
+    EXPECT_EQ(WordAt(block, 0), block.size());
+    EXPECT_EQ(WordAt(block, 2), 4800);
+    EXPECT_EQ(WordAt(block, 4), 4800);
+    EXPECT_EQ(block[6], 0x01) << "16 background colours";
+    EXPECT_EQ(block[7], 7) << "the cursor row";
+    size_t at = 8;
+    EXPECT_EQ(TextAt(block, at), "@X08\xDA" + std::string(77, '\xC4') + "\xBF");
     at += 1 + block[at];
-    EXPECT_EQ(TextAt(block, at), StatusBottomRowText("T"));
+    EXPECT_EQ(TextAt(block, at).find("@X08\xC0\xC4(T@X08)" + std::string(36, '\xC4') + "(@X07 @X08["), 0u);
     at += 1 + block[at];
     ASSERT_EQ(block[at++], 2) << "two lines (the program draws the hint)";
     const std::pair<uint8_t, std::string> lines[] = {{1, "one"}, {3, "three"}};
@@ -43,7 +44,7 @@ TEST(CarriedBlock, WithoutIntensityTheFlagIsClear) {
     CarriedData carried;
     std::string fault;
     ASSERT_TRUE(MakeCarriedData(std::vector<uint8_t>(4000), ProjectTexts(), false, carried, fault)) << fault;
-    EXPECT_EQ(carried.Block[CarriedFlagsAt], 0);
+    EXPECT_EQ(carried.Block[6], 0);
 }
 
 TEST(CarriedBlock, RefusesWhatTheLayoutDoesNotHold) {

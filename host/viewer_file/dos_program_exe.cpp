@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> templ((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<uint8_t> exe;
     std::string fault;
-    if (!MakeViewerExe(templ, EmptyCarriedData(), exe, fault)) {
+    if (!MakeViewerExe(templ, EmptyCarriedData(), exe, fault, DocumentStorage::Plain)) {
         std::fprintf(stderr, "dos_program_exe: %s: %s\n", argv[1], fault.c_str());
         return 1;
     }

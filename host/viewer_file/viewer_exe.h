@@ -49,10 +49,10 @@ bool ReadTemplateLayout(const std::vector<uint8_t>& templ, ViewerTemplateLayout&
 enum class DocumentStorage { Plain, Packed };
 
 // The viewer file for `templ` with `carried`, its document stored as
-// `storage` says; false, with `fault`, when they do not fit one program
+// `storage` says (nfo_compile packs unless told --unpacked); false, with `fault`, when they do not fit one program
 // segment and its document segment.
 bool MakeViewerExe(const std::vector<uint8_t>& templ, const CarriedData& carried, std::vector<uint8_t>& exe,
-                   std::string& fault, DocumentStorage storage = DocumentStorage::Plain);
+                   std::string& fault, DocumentStorage storage);
 
 // The carried data of a viewer file made by MakeViewerExe, its document
 // unpacked if the file stores it packed (the block then says so no more);

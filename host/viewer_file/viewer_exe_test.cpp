@@ -32,7 +32,7 @@ TEST(ViewerExe, HeaderFileAndMemory) {
     const CarriedData carried = Carried(25);
     std::vector<uint8_t> exe;
     std::string fault;
-    ASSERT_TRUE(MakeViewerExe(Template(), carried, exe, fault)) << fault;
+    ASSERT_TRUE(MakeViewerExe(Template(), carried, exe, fault, DocumentStorage::Plain)) << fault;
     const size_t load = 64 + carried.Block.size() + 4000;
     ASSERT_EQ(exe.size(), 48 + load);
     const size_t top = 0x200 + carried.Block.size() + 4000;
@@ -65,7 +65,7 @@ TEST(ViewerExe, HeaderFileAndMemory) {
 TEST(ViewerExe, TheStartUpStackLiesAboveTheLoadedBytes) {
     std::vector<uint8_t> exe;
     std::string fault;
-    ASSERT_TRUE(MakeViewerExe(Template(0x180, 0x200), Carried(25), exe, fault)) << fault;
+    ASSERT_TRUE(MakeViewerExe(Template(0x180, 0x200), Carried(25), exe, fault, DocumentStorage::Plain)) << fault;
     const size_t load = exe.size() - 48;
     EXPECT_EQ(WordAt(exe, 0x0E) * 16u, load);
     EXPECT_EQ((load + WordAt(exe, 0x0A) * 16u), load + 256);
@@ -75,7 +75,7 @@ TEST(ViewerExe, ReadsBackWhatItCarries) {
     const CarriedData carried = Carried(409, ViewerTexts{"own", {"a", "b"}});
     std::vector<uint8_t> exe;
     std::string fault;
-    ASSERT_TRUE(MakeViewerExe(Template(), carried, exe, fault)) << fault;
+    ASSERT_TRUE(MakeViewerExe(Template(), carried, exe, fault, DocumentStorage::Packed)) << fault;
     CarriedData read;
     ASSERT_TRUE(ReadViewerExe(exe, read, fault)) << fault;
     EXPECT_EQ(read.Block, carried.Block);
@@ -143,11 +143,11 @@ TEST(ViewerExe, RefusesATemplateThatIsNotOne) {
     std::string fault;
     std::vector<uint8_t> templ = Template();
     templ[0] = 'X';
-    EXPECT_FALSE(MakeViewerExe(templ, Carried(25), exe, fault));
+    EXPECT_FALSE(MakeViewerExe(templ, Carried(25), exe, fault, DocumentStorage::Packed));
     EXPECT_EQ(fault, "the viewer template has no \"DTPL\" descriptor");
     templ = Template();
     templ.pop_back();
-    EXPECT_FALSE(MakeViewerExe(templ, Carried(25), exe, fault));
+    EXPECT_FALSE(MakeViewerExe(templ, Carried(25), exe, fault, DocumentStorage::Packed));
     EXPECT_EQ(fault, "the viewer template's descriptor does not match its 79 bytes");
     EXPECT_TRUE(exe.empty());
 }
@@ -157,7 +157,7 @@ TEST(ViewerExe, RefusesTextsThatDoNotFitTheProgramsSegment) {
     std::vector<uint8_t> exe;
     std::string fault;
     const ViewerTexts texts{"", std::vector<std::string>(20, std::string(60, 'x') + std::string(40 * 4, '@'))};
-    EXPECT_FALSE(MakeViewerExe(Template(64, 0xF000), Carried(25, texts), exe, fault));
+    EXPECT_FALSE(MakeViewerExe(Template(64, 0xF000), Carried(25, texts), exe, fault, DocumentStorage::Packed));
     EXPECT_EQ(fault.find("the texts take "), 0u) << fault;
     EXPECT_NE(fault.find("the program's segment has room for 4096"), std::string::npos) << fault;
 }

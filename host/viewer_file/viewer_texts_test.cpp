@@ -26,14 +26,16 @@ TEST(ViewerTexts, TheProjectsTextsGiveItsRowsAndLines) {
 }
 
 // The line of box characters between the title and the legend grows and
-// shrinks so that the row stays 79 cells, down to one character.
+// shrinks so that the row stays 79 cells, down to one character: the frame
+// and the legend take 42 cells, the title and the line the other 37.
 TEST(ViewerTexts, TheBarRowStaysSeventyNineCellsWhateverTheTitle) {
-    for (const std::string& title : {std::string(), std::string("@X0Eab"), std::string(36, 'x')}) {
-        const std::string row = StatusBottomRowText(title);
-        EXPECT_EQ(CodedTextCells(row), LineCells) << title;
-        EXPECT_NE(row.find(title + "@X08)\xC4"), std::string::npos) << title;
+    const std::string legend =
+        "(@X07 @X08[@X09\x1E@X08] [@X09\x1F@X08] [@X09pgdn@X08] [@X09pgup@X08] [@X09home@X08] [@X09end@X08])\xD9";
+    const std::pair<std::string, int> cases[] = {{"", 37}, {"@X0Eab", 35}, {std::string(36, 'x'), 1}};
+    for (const auto& [title, line] : cases) {
+        EXPECT_EQ(StatusBottomRowText(title), "@X08\xC0\xC4(" + title + "@X08)" + std::string(line, '\xC4') + legend)
+            << title;
     }
-    EXPECT_EQ(CodedTextCells(StatusTopRowText()), LineCells);
 }
 
 TEST(ViewerTexts, CellsLeaveColourCodesOutAlsoOneAfterAnother) {

@@ -1,7 +1,9 @@
 // The raw machine on a real PC: 16-bit real mode, one segment for code,
 // data, stack and the carried block, the document in a segment of its own,
-// text memory at segment B800h. The software interrupts
-// are in interrupts.S.
+// text memory at segment B800h. The interrupts whose arguments and results
+// fit the register block are raised in interrupts.S; the DOS services that
+// carry a far pointer (get and set a vector) and the exit are raised here,
+// and the start-up code raises its own (startup.S).
 #include "platform/machine.h"
 
 #include "platform/dos_services.h"

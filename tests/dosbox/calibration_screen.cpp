@@ -11,10 +11,12 @@
 // Ctrl-Break and Ctrl-C are held off as the viewer holds them, so that they
 // reach the log instead of ending the program; the calls of interrupt 1Bh
 // are counted and shown, so that the suite sees a true Ctrl-Break arrive.
+#include "platform/bios.h"
 #include "platform/break_hold.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/vga.h"
+#include "platform/video_bios.h"
 #include "tests/dosbox/calibration_layout.h"
 
 extern "C" {
@@ -96,11 +98,14 @@ void DrawCalibration() {
 
 }  // namespace
 
+// The cursor shape it leaves: the BIOS's own of mode 3.
+constexpr uint16_t ModeThreeCursor = 0x0607;
+// Esc as the BIOS keyboard service gives it: scan code in AH, ASCII in AL.
+constexpr uint16_t EscKeystroke = ScanEsc << 8 | 0x1B;
+
 extern "C" void ProgramEntry() {
-    Registers mode = {0x0003, 0, 0, 0, 0};
-    VideoBios(mode);
-    Registers cursor = {0x0100, 0, 0x2000, 0, 0};
-    VideoBios(cursor);
+    SetVideoMode(TextMode3);
+    SetCursorHidden(true);
     HoldBreak();
     InstallBreakCounter();
     DrawCalibration();
@@ -127,23 +132,23 @@ extern "C" void ProgramEntry() {
             logByte(TapBytes[tapTail]);
         }
         PutHex(BreakCallsRow, BreakCallsColumn, BreakCalls, 4);
-        Registers check = {0x1100, 0, 0, 0, 0};
+        Registers check = {KeyboardCheckEnhancedKey, 0, 0, 0, 0};
         KeyboardBios(check);
         if (check.Flags & ZeroFlag) {
             continue;
         }
-        Registers take = {0x1000, 0, 0, 0, 0};
+        Registers take = {KeyboardReadEnhancedKey, 0, 0, 0, 0};
         KeyboardBios(take);
         if (biosKeys < BiosLogRows * BiosKeysPerRow) {
             PutHex(BiosLogRow + biosKeys / BiosKeysPerRow, (biosKeys % BiosKeysPerRow) * 5, take.Ax, 4);
             ++biosKeys;
         }
-        if (take.Ax == 0x011B) {
+        if (take.Ax == EscKeystroke) {
             break;
         }
     }
     RemoveKeyboardTap();
-    Registers shown = {0x0100, 0, 0x0607, 0, 0};
+    Registers shown = {VideoSetCursorShape, 0, ModeThreeCursor, 0, 0};
     VideoBios(shown);
     GiveBackBreak();
     ExitToDos(0);

@@ -15,6 +15,7 @@
 #include "platform/crtc.h"
 #include "platform/vga.h"
 #include "tests/dosbox/calibration_layout.h"
+#include "tests/dosbox/driver_plan.h"
 #include "tests/dosbox/dosbox_video.h"
 #include "tests/dosbox/frame_record.h"
 #include "tests/dosbox/frame_timeline.h"

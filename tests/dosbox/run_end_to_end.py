@@ -266,7 +266,8 @@ class Session:
 
 
 def play(session, plan):
-    """Plays the tool's plan: each action at its time from the launch. The
+    """Plays the tool's plan (driver_plan.h, which says why each suite has a
+    player of its own): each action at its time from the launch. The
     time DOSBox takes to keep still for a capture is added to the times of
     all that follows, so that the gaps between keys stay as planned."""
     launched = None

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -13,67 +12,16 @@
 
 namespace {
 
-// Settling times: a row step or a jump is over within a frame or two, a
-// page step after 23 frames, the slide of the status bar after 66.
-constexpr double RowSettle = 0.25;
-constexpr double PageSettle = 0.6;
+// Settling times (the keys' own are in scenario_keys.cpp): the slide of
+// the status bar is over after 66 frames.
 constexpr double SlideSeconds = 1.6;
 constexpr double AfterHold = 0.4;
 constexpr double AfterBurst = 1.0;
-constexpr double TypeEvery = 0.06;
-
-const ScenarioKey Keys[] = {
-    {"Up", "Up", KeyGreyUp, false, RowSettle},
-    {"Down", "Down", KeyGreyDown, false, RowSettle},
-    {"PgUp", "Prior", KeyGreyPgUp, false, PageSettle},
-    {"PgDn", "Next", KeyGreyPgDn, false, PageSettle},
-    {"Home", "Home", KeyGreyHome, false, RowSettle},
-    {"End", "End", KeyGreyEnd, false, RowSettle},
-    {"Left", "Left", KeyGreyLeft, false, RowSettle},
-    {"Right", "Right", KeyGreyRight, false, RowSettle},
-    {"Esc", "Escape", KeyEsc, false, 0.1},
-    {"Enter", "Return", KeyEnter, false, RowSettle},
-    {"Space", "space", KeySpace, false, RowSettle},
-    {"Ctrl+Break", "ctrl+Break", KeyBreak, true, 0.3},
-    {"Ctrl+C", "ctrl+c", KeyC, true, 0.3},
-};
-
-// The letters and digits, each its own name: their make codes are the
-// keyboard model's (FindCharacterKey).
-constexpr char TypedCharacters[] = "abcdefghijklmnopqrstuvwxyz1234567890";
-constexpr size_t TypedCount = sizeof TypedCharacters - 1;
-
-// The named keys, then the letters and digits.
-const std::vector<ScenarioKey>& AllKeys() {
-    static char names[TypedCount][2];
-    static const std::vector<ScenarioKey> keys = [] {
-        std::vector<ScenarioKey> all(std::begin(Keys), std::end(Keys));
-        for (size_t i = 0; i < TypedCount; ++i) {
-            names[i][0] = TypedCharacters[i];
-            KeyId key{};
-            bool shifted = false;
-            FindCharacterKey(TypedCharacters[i], key, shifted);
-            all.push_back({names[i], names[i], key, false, RowSettle});
-        }
-        return all;
-    }();
-    return keys;
-}
 
 // The keys a burst picks from: everything the viewer reacts to but Esc,
 // and a few it ignores.
 const char* const BurstKeys[] = {"Up", "Down", "PgUp", "PgDn", "Home", "End", "Left",
                                  "Right", "Space", "Enter", "a", "s", "d", "f"};
-
-bool SameText(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-int64_t ToNs(double seconds) {
-    return static_cast<int64_t>(std::llround(seconds * NsPerSecond));
-}
 
 // The start of the first frame at or after `ns`: a tap made there is seen
 // well clear of the next retrace, so on the simulated PC it moves once.
@@ -110,19 +58,6 @@ std::string Rest(std::istringstream& words) {
     }
     return rest;
 }
-
-}  // namespace
-
-const ScenarioKey* FindKey(const std::string& name) {
-    for (const ScenarioKey& key : AllKeys()) {
-        if (SameText(key.Name, name)) {
-            return &key;
-        }
-    }
-    return nullptr;
-}
-
-namespace {
 
 // Where a step may stand: before the launch, while the viewer runs, after
 // it has ended.
@@ -537,87 +472,4 @@ bool ParseScenario(const std::string& path, Scenario& scenario, std::string& err
         return false;
     }
     return true;
-}
-
-std::string DriverPlan(const Scenario& scenario) {
-    std::ostringstream plan;
-    char time[32];
-    auto line = [&](int64_t ns, const std::string& action) {
-        std::snprintf(time, sizeof time, "%.3f", static_cast<double>(ns) / NsPerSecond);
-        plan << time << " " << action << "\n";
-    };
-    if (!scenario.ViewerFile.empty()) {
-        line(0, "viewer-file " + scenario.ViewerFile +
-                    (scenario.ViewerName == "TOLV_NFO.EXE" ? "" : " " + scenario.ViewerName));
-    }
-    for (const Step& step : scenario.Steps) {
-        switch (step.Kind) {
-        case StepKind::Launch:
-            line(step.AtNs, "launch " + step.Text);
-            break;
-        case StepKind::FirstView:
-            line(step.AtNs, "first-view " + step.Name);
-            break;
-        case StepKind::Tap: {
-            int64_t every = ToNs(step.Key->SettleSeconds);
-            for (int i = 0; i < step.Count; ++i) {
-                line(step.AtNs + i * every, std::string("key ") + step.Key->Xdotool);
-            }
-            break;
-        }
-        case StepKind::Hold:
-            line(step.AtNs, std::string("keydown ") + step.Key->Xdotool);
-            line(step.AtNs + ToNs(step.Seconds), std::string("keyup ") + step.Key->Xdotool);
-            break;
-        case StepKind::Type:
-            line(step.AtNs, "type " + std::to_string(static_cast<int>(TypeEvery * 1000)) + " " + step.Text);
-            break;
-        case StepKind::Burst: {
-            // One action for the whole burst, so that the driver keeps its
-            // gaps from one clock.
-            std::string taps = "burst";
-            for (const BurstTap& tap : step.Burst) {
-                char offset[32];
-                std::snprintf(offset, sizeof offset, " %.3f ", static_cast<double>(tap.OffsetNs) / NsPerSecond);
-                taps += offset + std::string(tap.Key->Xdotool);
-            }
-            line(step.AtNs, taps);
-            break;
-        }
-        case StepKind::Check:
-        case StepKind::CheckView:
-        case StepKind::Closing:
-        case StepKind::ScreenLine:
-            line(step.AtNs, "stable " + step.Name);
-            break;
-        case StepKind::Shell:
-            line(step.AtNs, "shell " + step.Text);
-            break;
-        case StepKind::StartMode:
-        case StepKind::Break:
-        case StepKind::DumpVectors:
-            // Typed at the prompt; the next step waits until it is done.
-            line(step.AtNs, "shell " + step.Text);
-            line(step.AtNs, "stable command-" + std::to_string(step.Line));
-            break;
-        case StepKind::ViewerFile:
-        case StepKind::Pause:
-        case StepKind::ResultFile:
-        case StepKind::SameFile:
-        case StepKind::FileLine:
-            break;
-        }
-    }
-    std::string end = "end";
-    for (const Step& step : scenario.Steps) {
-        if (step.Kind == StepKind::ResultFile || step.Kind == StepKind::SameFile || step.Kind == StepKind::FileLine) {
-            for (const std::string& file : {step.Name, step.Kind == StepKind::SameFile ? step.Text : std::string()}) {
-                if (!file.empty() && end.find(" " + file) == std::string::npos) {
-                    end += " " + file;
-                }
-            }
-        }
-    }
-    line(scenario.EndNs, end);
-    return plan.str();
 }

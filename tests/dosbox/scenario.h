@@ -65,21 +65,11 @@
 
 #include <stdint.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
-#include "platform/sim/keyboard_model.h"
-
-struct ScenarioKey {
-    const char* Name;      // as scenario files write it
-    const char* Xdotool;   // the X key name xdotool sends
-    KeyId Key;
-    bool WithControl;      // pressed with Ctrl held
-    double SettleSeconds;  // how long what it starts may take
-};
-
-// The key named `name` (case-insensitive), or nullptr.
-const ScenarioKey* FindKey(const std::string& name);
+#include "tests/dosbox/scenario_keys.h"
 
 enum class StepKind {
     Launch,
@@ -145,17 +135,10 @@ struct Scenario {
 // `error` as "file:line: what is wrong", for any fault.
 bool ParseScenario(const std::string& path, Scenario& scenario, std::string& error);
 
-// The scenario as the driver plays it in DOSBox: one action a line,
-// "TIME ACTION ARGUMENTS", TIME in seconds from the launch's Enter; the
-// actions are viewer-file (first, at time 0, where the scenario names one:
-// the file to put on drive C:, and the name to put it under where that is
-// not TOLV_NFO.EXE), launch, first-view, key,
-// keydown, keyup, type, burst (taps at offsets in seconds from the action's
-// time: "burst 0.000 Down 0.120 Prior ..."), stable (capture once still),
-// shell and end. Keys are named as X names them.
-// The steps before the launch come first, with the time 0: each a shell
-// action and a stable one (named "command-LINE") that waits until it is
-// done. The end action names the files on drive C: the checks read, if any.
-std::string DriverPlan(const Scenario& scenario);
-
 constexpr int64_t NsPerSecond = 1000000000;
+
+// The time between two keys the type step types, in seconds.
+constexpr double TypeEvery = 0.06;
+
+// `seconds` in nanoseconds, rounded.
+inline int64_t ToNs(double seconds) { return static_cast<int64_t>(std::llround(seconds * NsPerSecond)); }

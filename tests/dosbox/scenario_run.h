@@ -22,3 +22,11 @@ struct ScenarioRun {
     std::unique_ptr<FrameClassifier> Classifier;
     std::vector<DriverEvent> Events;      // the driver's log
 };
+
+// Runs `scenario` on the simulated PC and reads the driver's log of its run
+// in `directory`; the views are told apart in frames drawn `bandLines` scan
+// lines at a time. A scenario with a viewer file of its own runs what the
+// copy on the run's drive C: carries. Throws BadInput for a viewer file
+// that cannot be read.
+ScenarioRun LoadScenarioRun(const ScreenTable& table, const Scenario& scenario, const std::string& directory,
+                            int bandLines);

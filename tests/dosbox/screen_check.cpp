@@ -21,15 +21,13 @@
 //
 // Exit status 0 when everything agrees, 1 when something differs, 2 for
 // bad input.
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/viewer_file/viewer_exe.h"
 #include "tests/dosbox/check_report.h"
+#include "tests/dosbox/driver_plan.h"
 #include "tests/dosbox/key_probe.h"
 #include "tests/dosbox/scenario.h"
 #include "tests/dosbox/scenario_run.h"
@@ -78,25 +76,7 @@ void CheckOutcome(const ScenarioRun& run, Report& out) {
 bool CheckScenario(const ScreenTable& table, const Scenario& scenario, const std::string& runDirectory,
                    int bandLines) {
     std::cout << "scenario " << scenario.Name << ": " << scenario.Title << "\n";
-    // A viewer file of its own: the simulated PC carries what the copy on
-    // drive C: carries.
-    CarriedData viewer;
-    if (!scenario.ViewerFile.empty()) {
-        const std::string path = runDirectory + "/c/" + scenario.ViewerFile;
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> exe((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        std::string error;
-        if (!ReadViewerExe(exe, viewer, error)) {
-            throw BadInput(path + ": " + error);
-        }
-    }
-    const CarriedData* carried = scenario.ViewerFile.empty() ? nullptr : &viewer;
-    ScenarioRun run{table, scenario, runDirectory, RunOnSimulatedPc(scenario, carried), DocumentViews(carried), {},
-                    nullptr, ReadDriverLog(runDirectory + "/driver.log")};
-    run.Classifier = std::make_unique<FrameClassifier>(run.Views, table, bandLines);
-    for (const DisplaySnapshot& view : run.Views) {
-        run.ViewPictures.push_back(RenderDisplay(view, table));
-    }
+    const ScenarioRun run = LoadScenarioRun(table, scenario, runDirectory, bandLines);
     Report out;
     CheckOutcome(run, out);
     CheckStills(run, out);

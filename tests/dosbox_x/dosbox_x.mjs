@@ -9,7 +9,7 @@ import { Worker } from "node:worker_threads";
 import { EightDotWidth, NineDotWidth, TextHeight, foldFrame } from "./frames.mjs";
 
 // The runtime's own key codes for the keys the scenarios use, by the X key
-// names of the scenario plans (tests/dosbox/scenario.h).
+// names of the scenario plans (tests/dosbox/scenario_keys.cpp).
 const KeyCodes = {
     Escape: 256, Return: 257, Right: 262, Left: 263, Down: 264, Up: 265, Prior: 266, Next: 267, Home: 268, End: 269,
     Break: 284, space: 32,

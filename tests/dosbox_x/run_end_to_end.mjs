@@ -160,7 +160,8 @@ class Session {
     }
 }
 
-// Plays the tool's plan (tests/dosbox/scenario.h, DriverPlan): each action
+// Plays the tool's plan (tests/dosbox/driver_plan.h, which says why each
+// suite has a player of its own): each action
 // at its time from the launch's Enter. The time DOSBox-X takes to keep
 // still for a capture is added to the times of all that follows.
 async function play(session, plan) {

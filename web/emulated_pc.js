@@ -11,38 +11,135 @@
 // eslint-disable-next-line no-unused-vars
 const EmulatedPc = (() => {
     // ------------------------------------------------------------ runtime
-    // The runtime's own loader fetches the emulator's script twice (once to
-    // run it in the page, which the worker backend never uses, and once for
-    // the worker). The page hands it the compiled WebAssembly instead, so
-    // that the worker's copy is the only one. Each emulator is compiled
-    // once and serves every machine the page starts.
+    // Each emulator ("dosbox" or "dosboxx") is compiled once, and its
+    // worker's script fetched once, for every machine the page starts. The
+    // page starts each machine's worker itself and speaks to it through the
+    // runtime's own protocol (emulators.backend), so that the machine owns
+    // its worker from the moment it exists and can end it in any state.
     const Engines = {
-        dosbox: { wasm: "wdosbox.wasm", startWorker: (files) => emulators.dosboxWorker(files) },
-        dosboxx: { wasm: "wdosbox-x.wasm", startWorker: (files) => emulators.dosboxXWorker(files) },
+        dosbox: { wasm: "wdosbox.wasm", script: "wdosbox.js" },
+        dosboxx: { wasm: "wdosbox-x.wasm", script: "wdosbox-x.js" },
     };
     const compiled = {};
+    const scripts = {};
+    let folder = null;
 
-    function compile(engine) {
-        if (compiled[engine] === undefined) {
-            compiled[engine] = WebAssembly.compileStreaming(fetch(emulators.pathPrefix + Engines[engine].wasm))
-                .then((wasmModule) => ({ wasmModule }));
-            compiled[engine].catch(() => { delete compiled[engine]; });
+    // `cache[engine]`, made by `make` once; a failure is forgotten, so that
+    // the next machine tries again.
+    function once(cache, engine, make) {
+        if (cache[engine] === undefined) {
+            cache[engine] = make();
+            cache[engine].catch(() => { delete cache[engine]; });
         }
-        return compiled[engine];
+        return cache[engine];
     }
 
-    function useOwnFolder() {
-        emulators.pathPrefix = new URL(".", document.baseURI).href;
-        emulators.wasmModulesPromise = Promise.resolve({
-            dosbox: () => compile("dosbox"),
-            dosboxx: () => compile("dosboxx"),
+    function fileUrl(name) {
+        return new URL(name, folder ?? document.baseURI).href;
+    }
+
+    function compile(engine) {
+        return once(compiled, engine, () => WebAssembly.compileStreaming(fetch(fileUrl(Engines[engine].wasm))));
+    }
+
+    // The worker's script, as a blob the page's own policy covers.
+    function workerScript(engine) {
+        return once(scripts, engine, async () => {
+            const url = fileUrl(Engines[engine].script);
+            const response = await fetch(url);
+            if (!response.ok) {
+                throw new Error(`${url} could not be loaded (HTTP ${response.status}).`);
+            }
+            return URL.createObjectURL(await response.blob());
         });
     }
 
-    // Compiling the emulator ("dosbox" or "dosboxx") may start before the
-    // program to run is known.
+    // Everything the runtime loads comes from the folder of the page.
+    function useOwnFolder() {
+        folder = new URL(".", document.baseURI).href;
+        emulators.pathPrefix = folder;
+    }
+
+    // Compiling the emulator ("dosbox" or "dosboxx") and fetching its
+    // worker's script may start before the program to run is known.
     function prepare(engine = "dosbox") {
-        return compile(engine);
+        return Promise.all([compile(engine), workerScript(engine)]);
+    }
+
+    // One start's machine: what it waits for (the emulator compiled, its
+    // script fetched), then its own worker, booting and running `files`.
+    // end() ends it in whichever of these states it is, at once: a worker is
+    // terminated, a wait is left.
+    class Machine {
+        constructor(engine) {
+            this.engine = engine;
+            this.worker = null;
+            this.commands = null;  // the runtime's command interface, once it runs
+            this.ended = false;
+            this.endedPromise = new Promise((done) => { this.signalEnded = done; });
+        }
+
+        // `promise`, or undefined as soon as the machine is ended.
+        until(promise) {
+            return Promise.race([promise, this.endedPromise]);
+        }
+
+        // Resolves to the command interface once the machine runs `files`,
+        // or to null if it was ended first.
+        async boot(files) {
+            const [wasmModule, script] = await this.until(prepare(this.engine)) ?? [];
+            if (this.ended) {
+                return null;
+            }
+            const worker = new Worker(script);
+            this.worker = worker;
+            let handler = null;
+            const early = [];
+            worker.onmessage = (event) => {
+                const { name, props } = event.data ?? {};
+                if (name === undefined) {
+                    return;
+                }
+                if (handler === null) {
+                    early.push([name, props]);
+                } else {
+                    handler(name, props);
+                }
+            };
+            worker.onerror = (event) => {
+                const report = handler ?? ((name, props) => early.push([name, props]));
+                report("ws-err", { type: event.type, filename: event.filename, message: event.message });
+            };
+            const transport = {
+                sessionId: `session-${Date.now()}`,
+                net: null,
+                sendMessageToServer: (name, props, transfer) => worker.postMessage({ name, props }, transfer ?? []),
+                initMessageHandler: (given) => {
+                    handler = given;
+                    for (const [name, props] of early.splice(0)) {
+                        handler(name, props);
+                    }
+                },
+                exit: () => this.end(),
+            };
+            transport.sendMessageToServer("wc-install", { module: wasmModule, sessionId: transport.sessionId });
+            const commands = await this.until(emulators.backend(files, transport));
+            if (this.ended) {
+                return null;
+            }
+            this.commands = commands;
+            return commands;
+        }
+
+        end() {
+            if (this.ended) {
+                return;
+            }
+            this.ended = true;
+            this.worker?.terminate();
+            this.worker = null;
+            this.signalEnded();
+        }
     }
 
     // ------------------------------------------------------------ keys
@@ -130,9 +227,8 @@ const EmulatedPc = (() => {
             this.image = null;
             this.framesDrawn = 0;
             this.lastFrameAt = 0;
-            this.machine = null;   // the running machine, once started
-            this.up = false;       // the program runs and its screen has come to rest
-            this.generation = 0;   // counts machines, so that a stale wait ends
+            this.machine = null;   // the Machine of the last start; every earlier one is ended
+            this.up = false;       // its program runs and its screen has come to rest
             this.held = new Set();
             this.waiting = [];     // key events of the loading time: {code, pressed, time}
             window.addEventListener("keydown", (event) => this.onKey(event, true));
@@ -179,11 +275,15 @@ const EmulatedPc = (() => {
 
         // The runtime sends only what changed: a frame that came before the
         // page listened is in its buffer and is drawn from there.
-        drawCurrentFrame(started) {
+        drawCurrentFrame(machine) {
+            const started = machine.commands;
             if (started.width() <= 0) {
                 return;
             }
             started.screenshot().then((shot) => {
+                if (machine !== this.machine) {
+                    return;
+                }
                 const rgb = new Uint8Array(shot.width * shot.height * 3);
                 for (let from = 0, to = 0; to < rgb.length; from += 4, to += 3) {
                     rgb[to] = shot.data[from];
@@ -226,17 +326,17 @@ const EmulatedPc = (() => {
             } else {
                 this.held.delete(code);
             }
-            this.machine.sendKeyEvent(code, pressed);
+            this.machine.commands.sendKeyEvent(code, pressed);
         }
 
         // At the closing screen the shell waits for a keystroke; a key that
         // makes none gets a space bar tap with it.
         async tapSpaceIfWaitingForKey() {
             const machine = this.machine;
-            const running = await machine.getRunningProgram().catch(() => "?");
+            const running = await machine.commands.getRunningProgram().catch(() => "?");
             if (machine === this.machine && this.up && isShell(running)) {
-                machine.sendKeyEvent(SpaceCode, true);
-                setTimeout(() => machine.sendKeyEvent(SpaceCode, false), ReplayedTapMs);
+                machine.commands.sendKeyEvent(SpaceCode, true);
+                setTimeout(() => machine.commands?.sendKeyEvent(SpaceCode, false), ReplayedTapMs);
             }
         }
 
@@ -244,7 +344,7 @@ const EmulatedPc = (() => {
         // focus, or a new machine starts); so do the waiting keys.
         releaseAll() {
             for (const code of this.held) {
-                this.machine?.sendKeyEvent(code, false);
+                this.machine?.commands?.sendKeyEvent(code, false);
             }
             this.held.clear();
             const down = new Set();
@@ -262,7 +362,7 @@ const EmulatedPc = (() => {
 
         // Passes on the keys of the loading time, spaced as they were typed,
         // each press held at least `ReplayedTapMs`.
-        async passWaitingKeys(generation) {
+        async passWaitingKeys(machine) {
             const keys = this.waiting;
             this.waiting = [];
             let at = keys.length > 0 ? keys[0].time : 0;
@@ -275,7 +375,7 @@ const EmulatedPc = (() => {
                 if (wait > 0) {
                     await new Promise((done) => setTimeout(done, wait));
                 }
-                if (generation !== this.generation) {
+                if (machine !== this.machine) {
                     return;
                 }
                 at = key.time;
@@ -285,24 +385,23 @@ const EmulatedPc = (() => {
         }
 
         // ---------------------------------------------------- machine
-        // Resolves once the bundle's program runs and the machine's screen
-        // has stood still `RestMs` since its last change; false if another
-        // machine was started meanwhile.
-        async waitUntilUp(generation) {
-            const machine = this.machine;
+        // Resolves once the bundle's program runs on `machine` and its
+        // screen has stood still `RestMs` since its last change; false if
+        // another machine was started meanwhile.
+        async waitUntilUp(machine) {
             const framesBefore = this.framesDrawn;
-            while (generation === this.generation) {
-                const running = await machine.getRunningProgram().catch(() => "");
-                if (!isShell(running)) {
+            const current = () => machine === this.machine && !machine.ended;
+            while (current()) {
+                const running = await machine.until(machine.commands.getRunningProgram().catch(() => ""));
+                if (running !== undefined && !isShell(running)) {
                     break;
                 }
                 await new Promise((done) => setTimeout(done, PollMs));
             }
-            while (generation === this.generation &&
-                   (this.framesDrawn === framesBefore || performance.now() - this.lastFrameAt < RestMs)) {
+            while (current() && (this.framesDrawn === framesBefore || performance.now() - this.lastFrameAt < RestMs)) {
                 await new Promise((done) => setTimeout(done, PollMs));
             }
-            return generation === this.generation;
+            return current();
         }
 
         // Says that a machine is on its way and keys wait for it; for a
@@ -311,41 +410,54 @@ const EmulatedPc = (() => {
             this.onStatus("Loading DOSBox and the program\u2026 keys pressed meanwhile wait until it runs.", "loading");
         }
 
-        // Stops the machine that runs, if any, and starts `files` (a bundle
-        // and files beside it, as the runtime takes them). Keys typed until
-        // the program is up wait and are passed on then.
-        async start(files) {
-            const generation = ++this.generation;
+        // Ends the machine of the last start, in whatever state it is; keys
+        // wait for the next.
+        stop() {
             this.up = false;
             this.releaseAll();
-            this.announceLoading();
-            const old = this.machine;
+            this.machine?.end();
             this.machine = null;
-            if (old !== null) {
-                await old.exit();
+        }
+
+        // Ends the machine of the last start, in whatever state it is, and
+        // starts a new one for `files` (a bundle and files beside it, as the
+        // runtime takes them). Keys typed until the program is up wait and
+        // are passed on then. Resolves once the program is up, or once a
+        // newer start has replaced this one.
+        async start(files) {
+            this.stop();
+            const machine = new Machine(this.engine);
+            this.machine = machine;
+            this.announceLoading();
+            let started;
+            try {
+                started = await machine.boot(files);
+            } catch (error) {
+                machine.end();
+                throw error;
             }
-            await prepare(this.engine);
-            const started = await Engines[this.engine].startWorker(files);
-            if (generation !== this.generation) {
-                started.exit();
+            if (started === null) {
                 return;
             }
             const events = started.events();
-            events.onFrame((rgb) => this.drawFrame(rgb, started.width(), started.height()));
+            events.onFrame((rgb) => {
+                if (machine === this.machine) {
+                    this.drawFrame(rgb, started.width(), started.height());
+                }
+            });
             // DOSBox reports its own log lines as errors too; only a panic
             // (the machine could not start or stopped) is shown.
             events.onMessage((type, ...parts) => {
                 const text = parts.join(" ");
-                if (type === "error" && text.startsWith("[panic]")) {
+                if (machine === this.machine && type === "error" && text.startsWith("[panic]")) {
                     this.onStatus(`DOSBox stopped: ${text.slice("[panic]".length)}`, "error");
                 }
             });
-            this.machine = started;
-            this.drawCurrentFrame(started);
-            if (await this.waitUntilUp(generation)) {
+            this.drawCurrentFrame(machine);
+            if (await this.waitUntilUp(machine)) {
                 this.up = true;
                 this.onStatus("", "");
-                await this.passWaitingKeys(generation);
+                await this.passWaitingKeys(machine);
             }
         }
     }

@@ -2,9 +2,11 @@
 // compiled in the page by nfo_compile itself, compiled to WebAssembly
 // (nfo_compile.js), into TOLV_NFO.EXE; the new viewer runs at once on the
 // page's emulated PC (emulated_pc.js), from a bundle written in the page
-// (bundle_zip.js), and can be downloaded. The compiler's faults are shown
-// beside the drop area and the viewer on screen stays. Nothing is sent
-// anywhere: the document is read, compiled and run inside the page.
+// (bundle_zip.js), and can be downloaded: what is downloaded is always the
+// viewer on screen, made from the document and texts file shown as chosen.
+// The compiler runs in a worker (compile_worker.js); its faults are shown
+// beside the drop area. Nothing is sent anywhere: the document is read,
+// compiled and run inside the page.
 "use strict";
 
 (() => {
@@ -52,92 +54,76 @@
     }
 
     // ------------------------------------------------------------ compiler
-    // One instance of the module serves every run; each run gets a folder
-    // of its own in the module's memory, removed afterwards. A module that
-    // stopped (it cannot be used again) is replaced on the next run.
-    let compiler = null;
+    // nfo_compile runs in a worker of its own (compile_worker.js), so that
+    // the page answers while it compiles; it starts from a blob, which the
+    // page's security policy covers as it covers the page. A worker that
+    // failed is replaced on the next run.
+    let compileWorker = null;
+    let requests = 0;
+    const pending = new Map();  // request id -> {resolve, reject}
 
-    // The compiler's module, loaded on first use, with the options its
-    // usage offers.
-    async function loadCompiler() {
-        if (compiler !== null) {
-            return compiler;
+    function workerForCompiling() {
+        if (compileWorker === null) {
+            const folder = new URL(".", document.baseURI).href;
+            const start = `self.pageFolder = ${JSON.stringify(folder)};\n` +
+                `importScripts(${JSON.stringify(new URL("compile_worker.js", folder).href)});\n`;
+            const url = URL.createObjectURL(new Blob([start], { type: "text/javascript" }));
+            compileWorker = new Worker(url);
+            compileWorker.onmessage = ({ data }) => {
+                const request = pending.get(data.id);
+                pending.delete(data.id);
+                if (data.error !== undefined) {
+                    request?.reject(new Error(data.error));
+                } else {
+                    request?.resolve(data);
+                }
+            };
+            compileWorker.onerror = (event) => {
+                event.preventDefault();
+                compileWorker.terminate();
+                compileWorker = null;
+                URL.revokeObjectURL(url);
+                const failed = [...pending.values()];
+                pending.clear();
+                for (const request of failed) {
+                    request.reject(new Error(`The compiler did not run: ${event.message || "its worker failed"}`));
+                }
+            };
         }
-        const output = { report: [], faults: [] };
-        const module = await NfoCompile({
-            print: (line) => output.report.push(line),
-            printErr: (line) => output.faults.push(line),
-        });
-        compiler = { module, output, runs: 0 };
-        compiler.options = readUsage(run([], ["--help"]).report);
-        return compiler;
-    }
-
-    // What the compiler's usage offers: the --blink values with their
-    // descriptions, and whether it takes --exe and --texts.
-    function readUsage(usage) {
-        const blink = [];
-        for (const line of usage.split("\n")) {
-            const option = /^\s*--blink=(\S+)\s+(.*)$/.exec(line);
-            if (option) {
-                blink.push({ value: option[1], description: option[2] });
-            }
-        }
-        return { blink, exe: usage.includes("--exe="), texts: usage.includes("--texts=") };
-    }
-
-    // Removes the folder `path` of the module's files and all in it.
-    function removeTree(FS, path) {
-        for (const name of FS.readdir(path)) {
-            if (name === "." || name === "..") {
-                continue;
-            }
-            const inner = `${path}/${name}`;
-            if (FS.isDir(FS.stat(inner).mode)) {
-                removeTree(FS, inner);
-            } else {
-                FS.unlink(inner);
-            }
-        }
-        FS.rmdir(path);
+        return compileWorker;
     }
 
     // Runs nfo_compile with `args` in a new folder that holds `files`
-    // ({path, bytes}); returns its exit status, report and faults, and the
-    // bytes of each of `outputs` it wrote.
+    // ({path, bytes}); resolves to its exit status, report and faults, and
+    // the bytes of each of `outputs` it wrote.
     function run(files, args, outputs = []) {
-        const { module, output } = compiler;
-        const FS = module.FS;
-        const folder = `/run${++compiler.runs}`;
-        FS.mkdir(folder);
-        FS.chdir(folder);
-        output.report.length = 0;
-        output.faults.length = 0;
-        try {
-            for (const file of files) {
-                const slash = file.path.lastIndexOf("/");
-                if (slash > 0) {
-                    FS.mkdir(file.path.slice(0, slash));
+        const worker = workerForCompiling();
+        const id = ++requests;
+        return new Promise((resolve, reject) => {
+            pending.set(id, { resolve, reject });
+            worker.postMessage({ id, files, args, outputs });
+        });
+    }
+
+    let usage = null;
+
+    // What the compiler's usage offers, asked once: the --blink values with
+    // their descriptions, and whether it takes --exe and --texts.
+    function compilerOptions() {
+        if (usage === null) {
+            usage = run([], ["--help"]).then(({ report }) => {
+                const blink = [];
+                for (const line of report.split("\n")) {
+                    const option = /^\s*--blink=(\S+)\s+(.*)$/.exec(line);
+                    if (option) {
+                        blink.push({ value: option[1], description: option[2] });
+                    }
                 }
-                FS.writeFile(file.path, file.bytes);
-            }
-            const status = module.callMain(args);
-            const written = {};
-            for (const name of outputs) {
-                if (FS.analyzePath(name).exists) {
-                    written[name] = FS.readFile(name);
-                }
-            }
-            return { status, report: output.report.join("\n"), faults: output.faults.join("\n"), written };
-        } catch (error) {
-            compiler = null;
-            throw new Error(`The compiler stopped: ${error.message ?? error}`);
-        } finally {
-            if (compiler !== null) {
-                FS.chdir("/");
-                removeTree(FS, folder);
-            }
+                return { blink, exe: report.includes("--exe="), texts: report.includes("--texts=") };
+            });
+            usage.catch(() => { usage = null; });
         }
+        return usage;
     }
 
     // A name the compiler takes as a file, never as an option.
@@ -146,9 +132,24 @@
     }
 
     // ------------------------------------------------------------ making
-    let documentFile = null;  // {name, bytes} of the last document read
-    let textsFile = null;     // {name, bytes}, or null for the standard texts
-    let exe = null;           // the bytes of the last viewer made
+    // The largest files the compiler reads, as nfo_compile refuses them:
+    // a larger one is refused before it is read, in the tool's own words.
+    const MaxDocumentBytes = 64 * 1024 * 1024;
+    const MaxTextsFileBytes = 1024 * 1024;
+    // The viewer is written outside the folder of the files read, so that
+    // no name a document may have is the name of the output.
+    const ExePath = `../${ExeName}`;
+
+    // What the page shows as chosen: the document and the texts file, each
+    // {name, bytes}, or a fault that refused it ({name, fault}); texts
+    // null for the standard texts. `choice` counts changes, so that a run
+    // for choices since replaced shows nothing.
+    let documentFile = null;
+    let textsFile = null;
+    let choice = 0;
+    // The viewer on screen, and what can be downloaded: its bytes, only
+    // while it is built from the choices shown.
+    let exe = null;
     let pc = null;
     let bundleSettings = null;
     let making = Promise.resolve();
@@ -167,62 +168,134 @@
         return bundleSettings;
     }
 
-    // Compiles the current document with the current choices; on success
-    // the new viewer runs and can be downloaded, on a fault the fault is
-    // shown and the viewer on screen stays.
-    async function make() {
-        if (documentFile === null) {
-            return;
-        }
-        const { options } = await loadCompiler();
-        if (!options.exe) {
-            throw new Error("This compiler cannot write a viewer file (it has no --exe).");
-        }
+    // Nothing to download until a viewer is made from the choices shown.
+    function forgetViewer() {
+        exe = null;
+        downloadButton.disabled = true;
+    }
+
+    // Ends the viewer on screen: it is not built from the choices shown,
+    // and no viewer can be until `why` is mended.
+    function clearScreen(why) {
+        forgetViewer();
+        pc.stop();
+        canvas.getContext("2d").clearRect(0, 0, canvas.width, canvas.height);
+        showStatus(why, "error");
+    }
+
+    // The files and the command line of a run for the choices shown.
+    function commandLine() {
         const name = documentFile.name || "document";
         const files = [{ path: name, bytes: documentFile.bytes }];
-        const args = [`--exe=${ExeName}`];
+        const args = [`--exe=${ExePath}`];
         if (blinkSelect.value !== "") {
             args.push(`--blink=${blinkSelect.value}`);
         }
+        let textsPath = null;
         if (textsFile !== null) {
             const textsName = textsFile.name || "texts";
-            const path = textsName === name ? `texts/${textsName}` : textsName;
-            files.push({ path, bytes: textsFile.bytes });
-            args.push(`--texts=${argumentFor(path)}`);
+            textsPath = textsName === name ? `texts/${textsName}` : textsName;
+            files.push({ path: textsPath, bytes: textsFile.bytes });
+            args.push(`--texts=${argumentFor(textsPath)}`);
         }
         args.push(argumentFor(name));
-        const result = run(files, args, [ExeName]);
+        return { files, args, textsPath };
+    }
+
+    // Compiles the document with the choices shown; on success the new
+    // viewer runs and can be downloaded. On a fault of the document the
+    // fault is shown and the viewer on screen stays, with nothing to
+    // download; on a fault of the texts file no viewer can be made, and the
+    // screen is cleared.
+    async function make(asked) {
+        if (asked !== choice) {
+            return;
+        }
+        forgetViewer();
+        if (textsFile?.fault !== undefined) {
+            faults.textContent = textsFile.fault;
+            clearScreen("The texts file has a fault: no viewer until it is mended, or the standard texts are chosen.");
+            return;
+        }
+        if (documentFile === null) {
+            return;
+        }
+        if (documentFile.fault !== undefined) {
+            faults.textContent = documentFile.fault;
+            return;
+        }
+        const options = await compilerOptions();
+        if (!options.exe) {
+            throw new Error("This compiler cannot write a viewer file (it has no --exe).");
+        }
+        const { files, args, textsPath } = commandLine();
+        const result = await run(files, args, [ExePath]);
+        if (asked !== choice) {
+            return;
+        }
         report.textContent = result.report;
-        faults.textContent = result.faults;
+        // A command line the compiler refuses is the page's fault, not the
+        // document's: its first line says what, the usage is left out.
+        faults.textContent = result.status === 2
+            ? `The page asked the compiler for what it does not take: ${result.faults.split("\n")[0]}`
+            : result.faults.replaceAll(`${ExePath}:`, `${ExeName}:`);
         // The compiler names --blink where bit 7 needs a choice or where it
         // chose for the user: in a fault or in a line of its report.
         if (result.faults.includes("--blink=") || result.report.includes("--blink=")) {
             blinkChoice.hidden = false;
         }
-        const made = result.written[ExeName];
+        const made = result.written[ExePath];
         if (result.status !== 0 || made === undefined) {
+            if (textsPath !== null && result.faults.startsWith(`${argumentFor(textsPath)}:`)) {
+                clearScreen("The texts file has a fault: no viewer until it is mended, or the standard texts are chosen.");
+            }
+            return;
+        }
+        const bundle = BundleZip.write([...(await loadBundleSettings()), { path: ExeName, bytes: made }]);
+        if (asked !== choice) {
             return;
         }
         exe = made;
         downloadButton.disabled = false;
-        const bundle = BundleZip.write([...(await loadBundleSettings()), { path: ExeName, bytes: exe }]);
         canvas.focus();
         // The next document need not wait for this viewer to come up: a
         // newer start replaces it.
         pc.start([bundle]).catch((error) => showStatus(String(error.message ?? error), "error"));
     }
 
-    // Runs make() after any run already under way, and shows what fails.
+    // Notes that the choices changed, and makes the viewer for them after
+    // any run already under way; shows what fails. What the page showed
+    // for the choices before goes at once.
+    // The form is busy (aria-busy) until the run for the last choices is done.
     function remake() {
-        making = making.then(make).catch((error) => {
-            faults.textContent = String(error.message ?? error);
+        const asked = ++choice;
+        forgetViewer();
+        faults.textContent = "";
+        report.textContent = "";
+        maker.setAttribute("aria-busy", "true");
+        making = making.then(() => make(asked)).catch((error) => {
+            if (asked === choice) {
+                faults.textContent = String(error.message ?? error);
+            }
+        }).finally(() => {
+            if (asked === choice) {
+                maker.setAttribute("aria-busy", "false");
+            }
         });
         return making;
     }
 
-    // A file the user gave: its name and bytes.
-    async function readFile(file) {
-        return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+    // A file the user gave: its name and bytes, or the fault that refused
+    // it unread or unreadable.
+    async function readFile(file, limit, tooLarge) {
+        if (file.size > limit) {
+            return { name: file.name, fault: `${file.name}: larger than ${limit} bytes, ${tooLarge}` };
+        }
+        try {
+            return { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()) };
+        } catch (error) {
+            return { name: file.name, fault: `${file.name}: cannot be read: ${error.message ?? error}` };
+        }
     }
 
     // Reads a dropped or chosen document and makes its viewer.
@@ -230,16 +303,32 @@
         if (file === undefined) {
             return;
         }
-        try {
-            documentFile = await readFile(file);
-        } catch (error) {
-            faults.textContent = `${file.name}: cannot be read: ${error.message ?? error}`;
-            return;
+        const asked = ++choice;
+        maker.setAttribute("aria-busy", "true");
+        const read = await readFile(file, MaxDocumentBytes, "far more than any document this tool reads");
+        if (asked === choice) {
+            documentFile = read;
+            await remake();
         }
-        await remake();
     }
 
-    // Saves the last viewer made as TOLV_NFO.EXE, from the page's memory.
+    // Reads a chosen texts file and makes the viewer with it.
+    async function takeTexts(file) {
+        if (file === undefined) {
+            return;
+        }
+        const asked = ++choice;
+        maker.setAttribute("aria-busy", "true");
+        const read = await readFile(file, MaxTextsFileBytes,
+            "far more than any texts file, which holds a bar title and closing lines");
+        if (asked === choice) {
+            textsFile = read;
+            noTextsButton.disabled = false;
+            await remake();
+        }
+    }
+
+    // Saves the viewer on screen as TOLV_NFO.EXE, from the page's memory.
     function download() {
         if (exe === null) {
             return;
@@ -256,10 +345,9 @@
     }
 
     // ------------------------------------------------------------ page
-    if (typeof emulators === "undefined" || typeof EmulatedPc === "undefined" ||
-        typeof BundleZip === "undefined" || typeof NfoCompile === "undefined") {
-        faults.textContent = "The page's scripts did not all load; it needs emulators.js, emulated_pc.js, " +
-            "bundle_zip.js and nfo_compile.js beside make.html.";
+    if (typeof emulators === "undefined" || typeof EmulatedPc === "undefined" || typeof BundleZip === "undefined") {
+        faults.textContent = "The page's scripts did not all load; it needs emulators.js, emulated_pc.js " +
+            "and bundle_zip.js beside make.html.";
         return;
     }
     EmulatedPc.useOwnFolder();
@@ -267,7 +355,7 @@
     showStatus("Drop a document: its viewer runs here.", "");
 
     // The choices the compiler offers, from its own usage.
-    loadCompiler().then(({ options }) => {
+    compilerOptions().then((options) => {
         blinkSelect.append(new Option("as the compiler decides (it says where a choice is needed)", ""));
         for (const { value, description } of options.blink) {
             blinkSelect.append(new Option(`${value}: ${description}`, value));
@@ -307,15 +395,7 @@
         takeDocument(event.dataTransfer.files[0]);
     });
     blinkSelect.addEventListener("change", () => remake());
-    textsPicker.addEventListener("change", async () => {
-        const file = textsPicker.files[0];
-        if (file === undefined) {
-            return;
-        }
-        textsFile = await readFile(file);
-        noTextsButton.disabled = false;
-        await remake();
-    });
+    textsPicker.addEventListener("change", () => takeTexts(textsPicker.files[0]));
     noTextsButton.addEventListener("click", () => {
         textsFile = null;
         textsPicker.value = "";

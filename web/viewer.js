@@ -93,30 +93,42 @@
     }
 
     let pc = null;
+    let bundle = null;  // the bundle's bytes, fetched once
+    let presses = 0;    // starts asked for; only the last one goes on
 
-    // Starts the viewer from the bundle beside the page.
-    async function start(settings) {
-        // DOSBox is compiled while the bundle loads.
-        const [response] = await Promise.all([fetch("tolv_nfo.jsdos"), EmulatedPc.prepare(settings.engine)]);
-        if (!response.ok) {
-            throw new Error(`The bundle tolv_nfo.jsdos could not be loaded (HTTP ${response.status}).`);
+    // The bundle beside the page, with DOSBox compiled while it loads.
+    async function loadBundle(settings) {
+        if (bundle === null) {
+            bundle = (async () => {
+                const [response] = await Promise.all([fetch("tolv_nfo.jsdos"), EmulatedPc.prepare(settings.engine)]);
+                if (!response.ok) {
+                    throw new Error(`The bundle tolv_nfo.jsdos could not be loaded (HTTP ${response.status}).`);
+                }
+                return new Uint8Array(await response.arrayBuffer());
+            })();
+            bundle.catch(() => { bundle = null; });
         }
-        const bundle = new Uint8Array(await response.arrayBuffer());
-        await pc.start([bundle, { path: "ARGS.BAT", contents: argsBatch(settings.args) }]);
+        return bundle;
     }
 
-    // Starts the viewer anew (at load and on "Start again"); shows what
-    // fails.
+    // Starts the viewer anew (at load and on "Start again"), ending the
+    // machine before it in whatever state it is; a press that comes while
+    // the bundle still loads replaces the one before it. Shows what fails.
     async function restart(settings) {
-        againButton.disabled = true;
+        const press = ++presses;
         canvas.focus();
         pc.announceLoading();
         try {
-            await start(settings);
+            const bytes = await loadBundle(settings);
+            if (press === presses) {
+                // The runtime takes the bytes it is given (they are moved to
+                // its worker): each machine gets a copy.
+                await pc.start([bytes.slice(), { path: "ARGS.BAT", contents: argsBatch(settings.args) }]);
+            }
         } catch (error) {
-            showStatus(String(error.message ?? error), "error");
-        } finally {
-            againButton.disabled = false;
+            if (press === presses) {
+                showStatus(String(error.message ?? error), "error");
+            }
         }
     }
 

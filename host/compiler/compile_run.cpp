@@ -20,6 +20,40 @@ namespace {
 // Far larger than any art file; it keeps a wrong path (a disk image, say)
 // from being read whole.
 constexpr long MaxDocumentBytes = 64L << 20;
+// Far larger than a bar title and the closing lines, with comments, take.
+constexpr long MaxTextsFileBytes = 1L << 20;
+
+// Reads the whole of file `path` ("-": standard input) into `bytes`,
+// refusing it once it holds more than `limit` bytes, with `tooLarge`
+// saying why that is too large.
+bool ReadAtMost(const std::string& path, long limit, const std::string& tooLarge, std::string& bytes,
+                std::string& error) {
+    const bool standardInput = path == "-";
+    FILE* file = standardInput ? stdin : fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = path + ": cannot be read: " + strerror(errno);
+        return false;
+    }
+    bytes.clear();
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, got);
+        if (bytes.size() > static_cast<size_t>(limit)) {
+            if (!standardInput) fclose(file);
+            error = path + ": larger than " + std::to_string(limit) + " bytes, " + tooLarge;
+            return false;
+        }
+    }
+    const bool failed = ferror(file) != 0;
+    const int readErrno = errno;
+    if (!standardInput) fclose(file);
+    if (failed) {
+        error = path + ": cannot be read: " + strerror(readErrno);
+        return false;
+    }
+    return true;
+}
 
 
 std::string Quoted(const std::string& cp437) { return "\"" + Cp437ToUtf8(cp437) + "\""; }
@@ -81,32 +115,14 @@ std::string DosNameWarnings(const std::string& exe) {
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
-    const bool standardInput = path == "-";
-    FILE* file = standardInput ? stdin : fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = path + ": cannot be read: " + strerror(errno);
-        return false;
-    }
-    bytes.clear();
-    char buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) {
-        bytes.append(buffer, got);
-        if (bytes.size() > static_cast<size_t>(MaxDocumentBytes)) {
-            if (!standardInput) fclose(file);
-            error = path + ": larger than " + std::to_string(MaxDocumentBytes) +
-                    " bytes, more than any document this tool reads";
-            return false;
-        }
-    }
-    const bool failed = ferror(file) != 0;
-    const int readErrno = errno;
-    if (!standardInput) fclose(file);
-    if (failed) {
-        error = path + ": cannot be read: " + strerror(readErrno);
-        return false;
-    }
-    return true;
+    return ReadAtMost(path, MaxDocumentBytes, "far more than any document this tool reads", bytes, error);
+}
+
+bool ReadTextsFromFile(const std::string& path, ViewerTexts& texts, std::string& error) {
+    std::string bytes;
+    return ReadAtMost(path, MaxTextsFileBytes,
+                      "far more than any texts file, which holds a bar title and closing lines", bytes, error) &&
+           ReadTextsFile(path, bytes, texts, error);
 }
 
 std::string ImageDefinition(const std::vector<uint8_t>& image, bool brightBackgrounds) {
@@ -144,13 +160,10 @@ CompileResult RunCompiler(const CompileOptions& options) {
     std::string error;
     ViewerTexts texts = ProjectTexts();
     if (!options.Texts.empty()) {
-        std::string textsBytes;
-        if (!ReadWholeFile(options.Texts, textsBytes, error) ||
-            !ReadTextsFile(options.Texts, textsBytes, texts, error)) {
-            return fail(error);
-        }
+        if (!ReadTextsFromFile(options.Texts, texts, error)) return fail(error);
     }
     if (!ReadWholeFile(path, bytes, error)) return fail(error);
+    if (bytes.empty()) return fail(path + ": the file is empty: there is nothing to show");
     const DocumentFormat format = options.Format ? *options.Format : DetectFormat(path, bytes);
     ImportedDocument document;
     ImportFault importFault;
@@ -170,9 +183,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
         return fail(DescribeFault(path, importFault) + " (read as " + FormatDescription(format) + ")");
     }
     if (document.Cells.Rows() == 0) {
-        return fail(path + (bytes.empty() ? ": the file is empty: there is nothing to show"
-                                          : std::string(": nothing is drawn: no row to show (read as ") +
-                                                FormatDescription(format) + ")"));
+        return fail(path + ": nothing is drawn: no row to show (read as " + FormatDescription(format) + ")");
     }
     note(std::string(FormatDescription(format)) + ", " + std::to_string(document.Cells.Width()) + " x " +
          std::to_string(document.Cells.Rows()) + " cells" +

@@ -7,6 +7,7 @@
 
 #include "host/compiler/compile_options.h"
 #include "host/viewer_file/carried_block_writer.h"
+#include "host/viewer_file/viewer_texts.h"
 
 struct CompileResult {
     int Status = 0;      // 0 done, 1 refused or failed
@@ -24,6 +25,11 @@ CompileResult RunCompiler(const CompileOptions& options);
 // most 64 MiB, far more than any document); false with `error` as "PATH:
 // fault".
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
+
+// Reads the texts file `path` over `texts` (see texts_file.h); a file far
+// larger than any texts file is refused as one before it is read whole.
+// False with `error` as "PATH: fault" or "PATH:LINE: fault".
+bool ReadTextsFromFile(const std::string& path, ViewerTexts& texts, std::string& error);
 
 // The C++ definition of DocumentImage for an image, and whether its
 // viewer shows bit 7 as a bright background.

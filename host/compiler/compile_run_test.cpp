@@ -266,21 +266,30 @@ TEST(CompileRun, ExeOfAnyLengthUpToASegment) {
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"art.nfo"});
 }
 
+// In every format, the document source too, and for the viewer file as
+// for the build's image.
 TEST(CompileRun, AnEmptyFileIsRefusedInOneLine) {
     TestDirectory dir;
-    for (const char* name : {"empty.nfo", "empty.ans", "empty.bin"}) {
+    for (const char* name : {"empty.nfo", "empty.ans", "empty.bin", "empty.xb", "empty.txt"}) {
         const std::string path = dir.Write(name, "");
         const CompileResult result = RunTool({path, dir.File("image.cpp"), "--png=" + dir.File("p.png")});
         EXPECT_EQ(result.Status, 1);
         EXPECT_EQ(result.Report, "");
         EXPECT_EQ(result.Faults, path + ": the file is empty: there is nothing to show\n");
     }
+    for (const char* format : {"source", "text", "ansi", "bin", "xbin"}) {
+        const std::string path = dir.File("empty.txt");
+        const CompileResult result = RunTool({std::string("--format=") + format, "--exe=" + dir.File("E.EXE"), path});
+        EXPECT_EQ(result.Status, 1) << format;
+        EXPECT_EQ(result.Faults, path + ": the file is empty: there is nothing to show\n") << format;
+    }
     const std::string blank = dir.Write("blank.ans", "\x1B[2J\x1B[0m");
     const CompileResult result = RunTool({blank, dir.File("image.cpp")});
     EXPECT_EQ(result.Status, 1);
     EXPECT_EQ(result.Report, "");
     EXPECT_EQ(result.Faults, blank + ": nothing is drawn: no row to show (read as ANSI art)\n");
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"blank.ans", "empty.ans", "empty.bin", "empty.nfo"}));
+    EXPECT_EQ(dir.Names(),
+              (std::vector<std::string>{"blank.ans", "empty.ans", "empty.bin", "empty.nfo", "empty.txt", "empty.xb"}));
 }
 
 // Lines that end in LF alone, as art saved on Unix has them.
@@ -331,7 +340,14 @@ TEST(CompileRun, ExeWithTheGroupsOwnTexts) {
     const CompileResult refused = RunTool({"--texts=" + bad, "--exe=" + dir.File("BAD.EXE"), art});
     EXPECT_EQ(refused.Status, 1);
     EXPECT_EQ(refused.Faults.substr(0, bad.size() + 5), bad + ":2:9:") << refused.Faults;
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"OWN.EXE", "art.nfo", "bad.txt", "texts.txt"}));
+
+    // A file far larger than any texts file is refused as one, unread.
+    const std::string huge = dir.Write("huge.txt", "# " + std::string((1 << 20) + 1, 'x') + "\n");
+    const CompileResult tooLarge = RunTool({"--texts=" + huge, "--exe=" + dir.File("HUGE.EXE"), art});
+    EXPECT_EQ(tooLarge.Status, 1);
+    EXPECT_EQ(tooLarge.Faults, huge + ": larger than 1048576 bytes, far more than any texts file, which holds a "
+                                      "bar title and closing lines\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"OWN.EXE", "art.nfo", "bad.txt", "huge.txt", "texts.txt"}));
 }
 
 // An iCE colour document (the SAUCE record's flag) makes a viewer with 16

@@ -5,17 +5,27 @@
 // document as BIN, PNG or terminal text. See compile_options.h for the command line.
 //
 // A fault is reported as "nfo_compile: FILE:LINE:COLUMN: fault" or
-// "nfo_compile: FILE: byte N: fault" and nothing is written.
+// "nfo_compile: FILE: byte N: fault" and nothing is written. Standard
+// output that cannot take all it is given is a fault as well.
 #include <cstdio>
 #include <string>
 
 #include "host/command_line/option_table.h"
 #include "host/compiler/compile_options.h"
 #include "host/compiler/compile_run.h"
+#include "host/compiler/standard_output.h"
 
 namespace {
 
 constexpr const char* Tool = "nfo_compile";
+
+// Writes `bytes` and closes standard output; false once it has said why not.
+bool Finish(const std::string& bytes) {
+    std::string error;
+    if (WriteStandardOutput(bytes, error) && CloseStandardOutput(error)) return true;
+    std::fprintf(stderr, "%s: %s\n", Tool, error.c_str());
+    return false;
+}
 
 // Writes each line of `lines` to standard error after the tool's name and
 // `kind`.
@@ -39,18 +49,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.Help) {
-        std::fputs(CompileUsage().c_str(), stdout);
-        return 0;
+        return Finish(CompileUsage()) ? 0 : 1;
     }
     if (options.Version) {
-        std::fputs(VersionLine(Tool).c_str(), stdout);
-        return 0;
+        return Finish(VersionLine(Tool)) ? 0 : 1;
     }
     const CompileResult result = RunCompiler(options);
     // With an output on standard output, the report goes beside the faults.
-    std::fputs(result.Report.c_str(), options.WritesStandardOutput() ? stderr : stdout);
+    const bool reportBesideFaults = options.WritesStandardOutput();
+    if (reportBesideFaults) std::fputs(result.Report.c_str(), stderr);
     PutNamed(result.Warnings, "warning: ");
     PutNamed(result.Faults);
-    std::fwrite(result.StandardOutput.data(), 1, result.StandardOutput.size(), stdout);
+    if (!Finish(reportBesideFaults ? result.StandardOutput : result.Report)) return 1;
     return result.Status;
 }

@@ -84,6 +84,16 @@ void Handle(int signal, void (*handler)(int)) {
     sigaction(signal, &action, nullptr);
 }
 
+// The signals whose default action ends the process, as they come: from
+// outside (or from a limit, XCPU and XFSZ), noted so that the viewer leaves
+// its program and gives the terminal back in order; or from a fault of the
+// process itself, handled at once, as nothing after them can be trusted.
+// PIPE is not among them: it is ignored, and a write the terminal no
+// longer takes fails as any other. Real-time signals end the process too.
+constexpr int FromOutside[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1,   SIGUSR2, SIGALRM,
+                               SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGPWR,  SIGIO};
+constexpr int Crashes[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
 }  // namespace
 
 namespace SignalGuard {
@@ -97,11 +107,14 @@ void Install(int fd, const termios& saved, const std::string& leave, const std::
         WakePipe[0] = WakePipe[1] = -1;
     }
     Armed = 1;
-    for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
+    for (int signal : FromOutside) {
+        Handle(signal, OnEndingSignal);
+    }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
         Handle(signal, OnEndingSignal);
     }
     Handle(SIGWINCH, OnResize);
-    for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    for (int signal : Crashes) {
         Handle(signal, OnCrash);
     }
     Handle(SIGPIPE, SIG_IGN);

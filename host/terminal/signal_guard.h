@@ -1,12 +1,15 @@
 // The signals that end or disturb the viewer, and the terminal given back
 // whatever happens.
 //
-// SIGTERM, SIGHUP, SIGINT and SIGQUIT (which, in raw mode, only come from
-// outside) are noted and wake the viewer's wait, so that it can leave the
-// program, give the terminal back and then end by that signal. SIGWINCH is
-// noted as a resize. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, an
-// exception nothing caught) gives the terminal back in the signal handler,
-// from bytes prepared beforehand, and then ends the process by that signal.
+// Every signal whose default action ends the process ends the viewer with
+// the terminal given back, and then by that signal. Those that come from
+// outside (TERM, HUP, INT and QUIT, which in raw mode only come from
+// outside, USR1, USR2, ALRM, VTALRM, PROF, XCPU, XFSZ, STKFLT, PWR, IO and
+// the real-time signals) are noted and wake the viewer's wait, so that it
+// can leave the program and give the terminal back in order. SIGWINCH is
+// noted as a resize. A crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+// SIGTRAP, SIGSYS, an exception nothing caught) gives the terminal back in
+// the signal handler, from bytes prepared beforehand.
 #pragma once
 
 #include <termios.h>

@@ -85,11 +85,7 @@ bool MakeViewerData(const ViewerArguments& viewer, CarriedData& carried, int& cl
     }
     ViewerTexts texts = ProjectTexts();
     if (!viewer.Options.Texts.empty()) {
-        std::string bytes;
-        if (!ReadWholeFile(viewer.Options.Texts, bytes, error) ||
-            !ReadTextsFile(viewer.Options.Texts, bytes, texts, error)) {
-            return false;
-        }
+        if (!ReadTextsFromFile(viewer.Options.Texts, texts, error)) return false;
     }
     return MakeCarriedData(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes), texts,
                            BuiltDocumentBright(viewer), carried, error);

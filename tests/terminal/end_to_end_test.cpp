@@ -70,7 +70,9 @@ public:
         Depth = environment.Depth;
         ModesBefore = Pane.Format(ModeFormat);
         std::ofstream script(Dir + "/run.sh");
-        script << "stty -g > " << Dir << "/before\n"
+        // A crash leaves no core file in the pane's folder.
+        script << "ulimit -c 0\n"
+               << "stty -g > " << Dir << "/before\n"
                << "env " << environment.Settings << " sh -c 'echo $$ > " << Dir << "/pid; exec " << TOLV_NFO_PATH
                << " " << arguments << "'\n"
                << "echo rc=$? > " << Dir << "/rc\n"
@@ -386,9 +388,20 @@ TEST_P(Signals, GiveTheTerminalBack) {
     run.ExpectGivenBack();
 }
 
+// Every signal whose default action ends a process: those sent from
+// outside, and those of a crash.
 INSTANTIATE_TEST_SUITE_P(Endings, Signals,
                          testing::Values(SignalCase{"Term", SIGTERM}, SignalCase{"Hangup", SIGHUP},
-                                         SignalCase{"Crash", SIGSEGV}),
+                                         SignalCase{"Interrupt", SIGINT}, SignalCase{"Quit", SIGQUIT},
+                                         SignalCase{"User1", SIGUSR1}, SignalCase{"User2", SIGUSR2},
+                                         SignalCase{"Alarm", SIGALRM}, SignalCase{"VirtualAlarm", SIGVTALRM},
+                                         SignalCase{"Profiling", SIGPROF}, SignalCase{"CpuLimit", SIGXCPU},
+                                         SignalCase{"FileSizeLimit", SIGXFSZ}, SignalCase{"StackFault", SIGSTKFLT},
+                                         SignalCase{"Power", SIGPWR}, SignalCase{"InputOutput", SIGIO},
+                                         SignalCase{"RealTime", SIGRTMIN + 1}, SignalCase{"Segv", SIGSEGV},
+                                         SignalCase{"Bus", SIGBUS}, SignalCase{"Fpe", SIGFPE},
+                                         SignalCase{"Ill", SIGILL}, SignalCase{"Abort", SIGABRT},
+                                         SignalCase{"Trap", SIGTRAP}, SignalCase{"Sys", SIGSYS}),
                          [](const testing::TestParamInfo<SignalCase>& info) { return info.param.Name; });
 
 // Too small a terminal is told what size is needed; made large enough, it

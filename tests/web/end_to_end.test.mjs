@@ -17,7 +17,10 @@ import { after, before, test } from "node:test";
 import { fencedContext, loadPlaywright, serveAndLaunch } from "./browser.mjs";
 import { CellHeight, measureCalibration, readLayout } from "./calibration.mjs";
 import { compareScreen, decodeRow, rowText } from "./cells.mjs";
-import { frameCount, framesSince, grabFrame, openCalibration, openPage, pageState, waitForScreen } from "./page_session.mjs";
+import {
+    frameCount, framesSince, grabFrame, openCalibration, openPage, pageState, policyViolations, waitForEmulatorWorkers,
+    waitForScreen,
+} from "./page_session.mjs";
 import { failBefore, requireChromium, requireEnvironment } from "./test_prerequisites.mjs";
 import { loadExpected, Views } from "./views.mjs";
 
@@ -330,6 +333,29 @@ test("the Start again button starts a new machine from the first view", async ()
     const frames = await framesSince(page, mark);
     assert.ok(frames.some((frame) => views.positionOf(frame, 25) === 0),
         "the new machine's viewer showed rows 1-25 before its status bar");
+
+    // Pressed quickly, each press ends the machine before it, whatever it
+    // is doing: one DOSBox worker is left, and it runs the viewer.
+    // Presses 20 to 200 ms apart, made in the page so that they come as
+    // quickly as a hand makes them.
+    await page.evaluate(async () => {
+        for (let press = 0; press < 10; ++press) {
+            document.getElementById("again").click();
+            await new Promise((done) => setTimeout(done, 20 + ((press * 71) % 180)));
+        }
+    });
+    await page.waitForFunction(() => document.getElementById("message").textContent === "", null, { timeout: 20000 });
+    await waitForScreen(page, calibration, expected.firstView, "the first view after quick presses of Start again");
+    await waitForEmulatorWorkers(page, 1, "after 10 quick presses of Start again");
+    await page.context().close();
+});
+
+test("the page's security policy: no script made from text, and nothing the page runs was refused", async () => {
+    const { page } = await openViewer();
+    await waitForScreen(page, calibration, expected.firstView, "the first view");
+    const policy = await page.getAttribute("meta[http-equiv=Content-Security-Policy]", "content");
+    assert.doesNotMatch(policy, /'unsafe-eval'/, "the policy allows eval");
+    assert.deepEqual(await policyViolations(page), [], "what the policy refused");
     await page.context().close();
 });
 

@@ -23,7 +23,10 @@ import { fencedContext, loadPlaywright, serveAndLaunch } from "./browser.mjs";
 import { CellHeight, readLayout } from "./calibration.mjs";
 import { decodeRow, rowText } from "./cells.mjs";
 import { blinkingDocument, brokenDocument, pageDocuments } from "./documents.mjs";
-import { frameCount, framesSince, grabFrame, openCalibration, openPage, pageState } from "./page_session.mjs";
+import {
+    emulatorWorkerCount, frameCount, framesSince, grabFrame, openCalibration, openPage, pageState, policyViolations,
+    rendererMemory, takeLongestTask, waitForEmulatorWorkers,
+} from "./page_session.mjs";
 import { requireChromium, requireEnvironment } from "./test_prerequisites.mjs";
 import { runInFolder } from "./tool_run.mjs";
 import { Views } from "./views.mjs";
@@ -41,6 +44,11 @@ const layout = readLayout(process.env.TOLV_WEB_CALIBRATION_LAYOUT);
 const calibrationBundle = readFileSync(process.env.TOLV_WEB_CALIBRATION);
 
 const Goals = { weightBytes: 2_500_000, firstFrameMs: 1500 };
+// What 30 quick drops may add to the renderers' memory: less than two
+// machines take (a DOSBox worker holds about 27 MB).
+const QuickDropsGrowthBytes = 50_000_000;
+// The longest the page may be held up while a 50 MB document compiles.
+const CompilingTaskMs = 200;
 const ViewportRows = 23;
 // The first scan line of the status bar's bottom row once the bar is in.
 const SplitBottomRowLine = 385;
@@ -76,6 +84,12 @@ after(async () => {
         times.length === 0 ? "first frame after a drop not measured"
             : `first frame of the new viewer ${Math.min(...times).toFixed(0)}-${Math.max(...times).toFixed(0)} ms ` +
               `after the drop, ${times.length} drops (goal under ${Goals.firstFrameMs})`,
+        figures.quickDropsMemory === undefined ? "memory over quick drops not measured"
+            : `renderer memory after 10, 20 and 30 quick drops ` +
+              `${figures.quickDropsMemory.map((bytes) => (bytes / 1e6).toFixed(0)).join(", ")} MB`,
+        figures.compilingTaskMs === undefined ? "page while compiling not measured"
+            : `longest task on the page while a 50 MB document compiles ${figures.compilingTaskMs.toFixed(0)} ms ` +
+              `(limit ${CompilingTaskMs})`,
     ];
     const report = `web maker figures: ${line.join("; ")}\n`;
     process.stdout.write(report);
@@ -150,6 +164,26 @@ async function waitForFrame(page, mark, accepts, what, views = null, timeoutMs =
         }).join(" ")}`;
     throw new Error(`${what}: not shown within ${timeoutMs} ms (${await pageState(page)}, ` +
         `faults "${await page.textContent("#faults")}"${shown})`);
+}
+
+// Waits until the page is done with the last file given.
+async function waitUntilMade(page, what) {
+    await page.waitForFunction(() => document.getElementById("maker").getAttribute("aria-busy") === "false", null,
+        { timeout: 20000 }).catch(async () => assert.fail(`${what}: the page did not finish (${await pageState(page)})`));
+}
+
+// Drops a file of `size` bytes made in the page (of lines of letters), as
+// large a file as a test needs without sending it over.
+function dropMadeFile(page, name, size) {
+    return page.evaluate(({ name, size }) => {
+        const bytes = new Uint8Array(size).fill(0x41);
+        for (let at = 79; at < size; at += 80) {
+            bytes[at] = 0x0a;
+        }
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([bytes], name));
+        document.getElementById("drop").dispatchEvent(new DragEvent("drop", { dataTransfer: transfer, bubbles: true }));
+    }, { name, size });
 }
 
 // Waits until the page says nothing: the viewer runs and takes keys.
@@ -347,6 +381,122 @@ test("a file dropped while the last one's viewer still loads replaces it", async
     await page.waitForTimeout(1500);
     const strays = (await framesSince(page, settled)).filter((frame) => firstViews.positionOf(frame, 1) !== null);
     assert.equal(strays.length, 0, `${strays.length} frames showed rows of ${first.name} after ${second.name} ran`);
+});
+
+test("quick drops: each ends the machine before it, whatever it is doing; one DOSBox worker stays, memory stays flat", async () => {
+    assert.ok(maker, "needs the page");
+    const { page } = maker;
+    const documents = pageDocuments(process.env.TOLV_PROJECT_DOCUMENT);
+    const memory = [];
+    for (let batch = 1; batch <= 3; ++batch) {
+        let last;
+        let mark;
+        for (let drop = 0; drop < 10; ++drop) {
+            last = documents[(batch + drop) % documents.length];
+            mark = await frameCount(page);
+            await dropFile(page, last);
+            // 100 to 300 ms apart: each lands while the one before it
+            // fetches, compiles, boots or has just come up.
+            await page.waitForTimeout(100 + ((drop * 83) % 200));
+        }
+        const views = viewsOf(last, []);
+        await waitForFrame(page, mark, (frame) => views.positionOf(frame, 25) === 0,
+            `${last.name}, the last of ${batch * 10} quick drops`, views);
+        await waitUntilUp(page, `${last.name}, the last of ${batch * 10} quick drops`);
+        await waitForEmulatorWorkers(page, 1, `after ${batch * 10} quick drops`);
+        memory.push(await rendererMemory(browser));
+    }
+    figures.quickDropsMemory = memory;
+    assert.ok(memory[2] - memory[0] < QuickDropsGrowthBytes,
+        `the renderers grew by ${((memory[2] - memory[0]) / 1e6).toFixed(0)} MB from 10 to 30 quick drops ` +
+        `(${memory.map((bytes) => (bytes / 1e6).toFixed(0)).join(", ")} MB)`);
+});
+
+test("a faulty texts file: nothing to download, no viewer; a new document shows its fault, never the old viewer", async () => {
+    assert.ok(maker, "needs the page");
+    const { page } = maker;
+    const documents = pageDocuments(process.env.TOLV_PROJECT_DOCUMENT);
+    const [first] = documents.filter(({ name }) => name === "colours.ans");
+    const [second] = documents.filter(({ name }) => name === "short.nfo");
+    const faulty = { name: "faulty.txt", bytes: Buffer.from("title: fine\nclosing:\nmail: me@example.org\n") };
+    await dropFile(page, first);
+    await waitUntilMade(page, first.name);
+    await waitUntilUp(page, first.name);
+    assert.equal(await page.isDisabled("#download"), false, `${first.name}: nothing to download`);
+
+    await page.setInputFiles("#texts", { name: faulty.name, mimeType: "text/plain", buffer: faulty.bytes });
+    await waitUntilMade(page, faulty.name);
+    const refusedFirst = runNative([first, faulty], ["--exe=TOLV_NFO.EXE", `--texts=${faulty.name}`, first.name]);
+    assert.equal(await page.textContent("#faults"), refusedFirst.faults.replace(/\n$/, ""), "the faults shown");
+    assert.equal(await page.isDisabled("#download"), true, "a download while the texts file has a fault");
+    await waitForEmulatorWorkers(page, 0, "with a faulty texts file");
+
+    await dropFile(page, second);
+    await waitUntilMade(page, second.name);
+    const refusedSecond = runNative([second, faulty], ["--exe=TOLV_NFO.EXE", `--texts=${faulty.name}`, second.name]);
+    assert.equal(await page.textContent("#faults"), refusedSecond.faults.replace(/\n$/, ""),
+        `${second.name}: the faults shown`);
+    assert.equal(await page.textContent("#report"), "", `${second.name}: the report of another run is shown`);
+    assert.equal(await page.isDisabled("#download"), true, `${second.name}: a download while the texts file has a fault`);
+    assert.equal(await emulatorWorkerCount(page), 0, `${second.name}: a viewer runs while the texts file has a fault`);
+    const screen = await grabFrame(page);
+    assert.ok(screen.data.every((value, i) => i % 4 === 3 || value === 0), "the screen still shows a viewer");
+
+    // With the standard texts, the new document's viewer, and it is what
+    // is downloaded.
+    const mark = await frameCount(page);
+    await page.click("#noTexts");
+    await checkViewer(page, second, [], mark);
+});
+
+test("a document named as the page's own output is taken, and the compiler's usage is never shown", async () => {
+    assert.ok(maker, "needs the page");
+    const { page } = maker;
+    const [short] = pageDocuments(process.env.TOLV_PROJECT_DOCUMENT).filter(({ name }) => name === "short.nfo");
+    const named = { name: "TOLV_NFO.EXE", bytes: short.bytes };
+    const views = viewsOf(named, []);
+    const mark = await frameCount(page);
+    await dropFile(page, named);
+    await waitForFrame(page, mark, (frame) => views.positionOf(frame, 25) === 0, `${named.name}: document rows 1-25`,
+        views);
+    await waitUntilUp(page, named.name);
+    const faultsShown = await page.textContent("#faults");
+    assert.equal(faultsShown, "", `${named.name}: the page shows faults`);
+    assert.doesNotMatch(await page.textContent("#maker"), /usage:/, "the page shows the compiler's usage");
+    const downloaded = await download(page);
+    const native = runNative([named], ["--exe=VIEWER.EXE", named.name]);
+    assert.equal(native.status, 0, `nfo_compile --exe refused ${named.name}: ${native.faults}`);
+    assert.ok(downloaded.equals(native.written["VIEWER.EXE"]), `${named.name}: the download differs from nfo_compile's`);
+});
+
+test("a file far larger than any document is refused unread, in the tool's words", async () => {
+    assert.ok(maker, "needs the page");
+    const { page } = maker;
+    await dropMadeFile(page, "huge.nfo", 64 * 1024 * 1024 + 1);
+    await waitUntilMade(page, "huge.nfo");
+    assert.equal(await page.textContent("#faults"),
+        "huge.nfo: larger than 67108864 bytes, far more than any document this tool reads");
+    assert.equal(await page.isDisabled("#download"), true, "a download of the viewer before");
+});
+
+test("the page answers while a document compiles: the compiler has a worker of its own", async () => {
+    assert.ok(maker, "needs the page");
+    const { page } = maker;
+    await takeLongestTask(page);
+    await dropMadeFile(page, "large.nfo", 50_000_000);
+    await waitUntilMade(page, "large.nfo");
+    assert.match(await page.textContent("#faults"), /^large\.nfo:/, "the compiler's fault for the large file");
+    figures.compilingTaskMs = await takeLongestTask(page);
+    assert.ok(figures.compilingTaskMs < CompilingTaskMs,
+        `a task of ${figures.compilingTaskMs.toFixed(0)} ms held the page while large.nfo compiled`);
+});
+
+test("the page's security policy: no script made from text, and nothing the page runs was refused", async () => {
+    assert.ok(maker, "needs the page");
+    const { page } = maker;
+    const policy = await page.getAttribute("meta[http-equiv=Content-Security-Policy]", "content");
+    assert.doesNotMatch(policy, /'unsafe-eval'/, "the policy allows eval");
+    assert.deepEqual(await policyViolations(page), [], "what the policy refused");
 });
 
 test("the page's weight, compiler included, and the folder's", async () => {

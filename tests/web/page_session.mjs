@@ -1,13 +1,25 @@
 // One open viewer page under test: a probe inside the page that notes every
 // frame the page draws (its time and a signature of each 16-line band of
 // the canvas), and reading the canvas back.
+import { readFileSync } from "node:fs";
+
 import { CellHeight, measureCalibration } from "./calibration.mjs";
 import { compareScreen, rowSignature } from "./cells.mjs";
 
 // Runs in the page before its own scripts: listens for the canvas's
-// "frame" events and keeps, for each, the time and the band signatures.
+// "frame" events and keeps, for each, the time and the band signatures;
+// notes what the page's security policy refused, and the longest task on
+// the page's main thread.
 const ProbeScript = `
-window.__probe = { frames: [] };
+window.__probe = { frames: [], violations: [], longestTaskMs: 0 };
+document.addEventListener("securitypolicyviolation", (event) => {
+    window.__probe.violations.push(event.violatedDirective + " refused " + (event.blockedURI || "(inline)"));
+});
+new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) {
+        window.__probe.longestTaskMs = Math.max(window.__probe.longestTaskMs, entry.duration);
+    }
+}).observe({ type: "longtask" });
 const rowSignature = ${rowSignature.toString()};
 window.addEventListener("frame", (event) => {
     const canvas = event.target;
@@ -114,4 +126,57 @@ export async function openCalibration(context, origin, bundle, layout) {
     await context.route("**/tolv_nfo.jsdos", (route) => route.fulfill({ body: bundle, contentType: "application/zip" }));
     const session = await openPage(context, `${origin}/index.html`);
     return { session, calibration: await waitForCalibration(session.page, layout) };
+}
+
+// What the page's security policy refused so far.
+export function policyViolations(page) {
+    return page.evaluate(() => window.__probe.violations);
+}
+
+// The longest task on the page's main thread since the last call (ms).
+export function takeLongestTask(page) {
+    return page.evaluate(() => {
+        const longest = window.__probe.longestTaskMs;
+        window.__probe.longestTaskMs = 0;
+        return longest;
+    });
+}
+
+// How many DOSBox workers of the page live: every worker but the
+// compiler's, which knows the page's folder (compile_worker.js); one that
+// ends meanwhile is not counted.
+export async function emulatorWorkerCount(page) {
+    const kinds = await Promise.all(page.workers().map((worker) =>
+        worker.evaluate(() => typeof self.pageFolder === "string" ? "compiler" : "emulator").catch(() => "ended")));
+    return kinds.filter((kind) => kind === "emulator").length;
+}
+
+// Waits until the page has exactly `count` live DOSBox workers; throws with
+// how many it has once `timeoutMs` have passed.
+export async function waitForEmulatorWorkers(page, count, what, timeoutMs = 10000) {
+    const deadline = Date.now() + timeoutMs;
+    let live;
+    while ((live = await emulatorWorkerCount(page)) !== count) {
+        if (Date.now() > deadline) {
+            throw new Error(`${what}: ${live} DOSBox workers live, not ${count}, ${timeoutMs} ms on ` +
+                `(${await pageState(page)})`);
+        }
+        await page.waitForTimeout(50);
+    }
+}
+
+// The resident memory of the browser's renderer processes together, in
+// bytes, from the system's own account of them.
+export async function rendererMemory(browser) {
+    const session = await browser.newBrowserCDPSession();
+    const { processInfo } = await session.send("SystemInfo.getProcessInfo");
+    await session.detach();
+    let bytes = 0;
+    for (const { type, id } of processInfo) {
+        if (type === "renderer") {
+            const status = readFileSync(`/proc/${id}/status`, "utf8");
+            bytes += Number(/^VmRSS:\s+(\d+) kB/m.exec(status)[1]) * 1024;
+        }
+    }
+    return bytes;
 }

@@ -106,4 +106,31 @@ TEST_F(ClosingMachine, CursorHomeWhileDrawingThenRowNine) {
     EXPECT_EQ(Pc.CursorRow(), 9);
 }
 
+// The switch hint names the program as it was started: the file name of
+// the path DOS put after the environment block, each part with a capital
+// first letter; the words of the project's own where DOS put no path.
+TEST(ClosingScreen, TheHintNamesTheProgramAsItWasStarted) {
+    struct Case {
+        const char* Path;
+        const char* Hint;
+    };
+    for (const Case& c : {Case{"C:\\TOLV_NFO.EXE", "Tolv_Nfo.Exe /TOLV if running a 4dos-box under W95"},
+                          Case{"C:\\ART\\OURS.EXE", "Ours.Exe /TOLV if running a 4dos-box under W95"},
+                          Case{"D:ours.exe", "Ours.Exe /TOLV if running a 4dos-box under W95"},
+                          Case{"C:\\GROUP_9.EXE", "Group_9.Exe /TOLV if running a 4dos-box under W95"},
+                          Case{"", "Tolv_Nfo.Exe /TOLV if running a 4dos-box under W95"},
+                          Case{"C:\\A_FOLDER.ETC\\", "Tolv_Nfo.Exe /TOLV if running a 4dos-box under W95"}}) {
+        SimulatedPc pc;
+        pc.SetProgramPath(c.Path);
+        SetActivePc(&pc);
+        LoadProgram(pc);
+        TakeCarriedBlock();
+        ShowClosingScreen();
+        SetActivePc(nullptr);
+        std::string row = RowText(pc.Display(), 6 * 160);
+        row.erase(row.find_last_not_of(' ') + 1);
+        EXPECT_EQ(row, c.Hint) << c.Path;
+    }
+}
+
 }  // namespace

@@ -69,6 +69,13 @@ extern "C" void Multiplex(Registers& registers);
 // bytes of the tail. Stays valid and unchanged for the whole run.
 const uint8_t* CommandTail();
 
+// Byte `offset` of the program's environment block (the segment DOS put at
+// PSP:002Ch): its NAME=value strings, an empty one after them, and from
+// DOS 3 on a word count of the strings that follow (1) and the program's
+// own path. 0 past the block's end, and at every offset where DOS gave the
+// program no environment.
+uint8_t EnvironmentByte(uint16_t offset);
+
 // Raises DOS, interrupt 21h, with `registers` (the service in AH), for the
 // services whose arguments and results all fit the general registers (33h,
 // break checking); returns with them as DOS leaves them.

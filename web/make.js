@@ -234,11 +234,13 @@
             return;
         }
         report.textContent = result.report;
-        // A command line the compiler refuses is the page's fault, not the
-        // document's: its first line says what, the usage is left out.
+        // The compiler's faults without its name, which means nothing on
+        // the page. A command line the compiler refuses is the page's fault,
+        // not the document's: its first line says what.
+        const said = result.faults.replace(/^nfo_compile: /gm, "");
         faults.textContent = result.status === 2
-            ? `The page asked the compiler for what it does not take: ${result.faults.split("\n")[0]}`
-            : result.faults.replaceAll(`${ExePath}:`, `${ExeName}:`);
+            ? `The page asked the compiler for what it does not take: ${said.split("\n")[0]}`
+            : said.replaceAll(`${ExePath}:`, `${ExeName}:`);
         // The compiler names --blink where bit 7 needs a choice or where it
         // chose for the user: in a fault or in a line of its report.
         if (result.faults.includes("--blink=") || result.report.includes("--blink=")) {
@@ -246,7 +248,7 @@
         }
         const made = result.written[ExePath];
         if (result.status !== 0 || made === undefined) {
-            if (textsPath !== null && result.faults.startsWith(`${argumentFor(textsPath)}:`)) {
+            if (textsPath !== null && said.startsWith(`${argumentFor(textsPath)}:`)) {
                 clearScreen("The texts file has a fault: no viewer until it is mended, or the standard texts are chosen.");
             }
             return;

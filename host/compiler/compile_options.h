@@ -6,13 +6,15 @@
 // site that shows that viewer. IMAGE.cpp is the
 // definition of the host build's DocumentImage, IMAGE.bin the same bytes
 // as a file. Without them, and without an export, the document is read and
-// checked against the viewer's limits.
+// checked against the viewer's limits. DOCUMENT "-" is standard input;
+// any one output named "-" goes to standard output.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "host/command_line/option_table.h"
 #include "host/compiler/document_format.h"
 #include "host/compiler/viewer_image.h"
 
@@ -34,24 +36,41 @@ struct CompileOptions {
     bool StrictLineFeeds = false;  // --strict-lf
     std::string BinExport;       // --bin
     std::string PngExport;       // --png
-    std::string TerminalExport;  // --terminal; "-" for standard output
+    std::string TerminalExport;  // --terminal
     std::string Font;            // --font, for the PNG
     bool Quiet = false;
-    bool Help = false;  // --help: the usage, nothing else
+    // Without --texts, the viewer's closing lines are the document's SAUCE
+    // title, author and group (none without a record), not the project's.
+    bool SauceClosingLines = false;
+    bool Help = false;     // --help: the usage, nothing else
+    bool Version = false;  // --version: the version, nothing else
 
     bool MakesViewer() const { return !Exe.empty() || !Site.empty(); }
     bool MakesImage() const { return !ImageSource.empty() || !ImageBytes.empty() || MakesViewer(); }
+    bool WritesStandardOutput() const {
+        for (const std::string* path : {&ImageSource, &ImageBytes, &Exe, &BinExport, &PngExport, &TerminalExport}) {
+            if (*path == "-") return true;
+        }
+        return false;
+    }
     bool ChecksImage() const { return MakesImage() || (BinExport.empty() && PngExport.empty() && TerminalExport.empty()); }
 };
 
-// Reads one of the options that shape the viewer of a document (--format,
-// --blink, --texts, --codepage, --encoding) from `argument` into `options`, as nfo_compile and the
-// terminal viewer both take them: NotOne when it is none of them, Refused
-// with `error` saying why when its value is wrong.
-enum class OptionRead { Read, NotOne, Refused };
-OptionRead ReadViewerOption(std::string_view argument, CompileOptions& options, std::string& error);
+// The options that shape the viewer of a document (--texts, --format,
+// --blink, --codepage, --encoding), which nfo_compile and the terminal
+// viewer both take.
+const OptionTable& ViewerOptionTable();
 
-// Reads argv[1...]; false with `error` saying what is wrong.
+// Every option of nfo_compile, in the order of its --help.
+const OptionTable& CompileOptionTable();
+
+// Puts one of the viewer options into `options`: NotOne when `given` is
+// none of them, Refused with `error` saying why when its value is wrong.
+enum class OptionRead { Read, NotOne, Refused };
+OptionRead ReadViewerOption(const GivenOption& given, CompileOptions& options, std::string& error);
+
+// Reads argv[1...]; false with `error` saying what is wrong in one line.
 bool ParseCompileOptions(int argc, const char* const* argv, CompileOptions& options, std::string& error);
 
-extern const char* const CompileUsage;
+// What nfo_compile --help prints.
+std::string CompileUsage();

@@ -46,6 +46,15 @@ TEST(CompileOptions, ReadsEveryOption) {
     EXPECT_FALSE(options.ChecksImage()) << "exports alone take any height";
     ASSERT_TRUE(Parse({"--help"}, options, error));
     EXPECT_TRUE(options.Help);
+    ASSERT_TRUE(Parse({"-h"}, options, error));
+    EXPECT_TRUE(options.Help);
+    ASSERT_TRUE(Parse({"--version"}, options, error));
+    EXPECT_TRUE(options.Version);
+    ASSERT_TRUE(Parse({"--exe", "V.EXE", "--blink", "ice", "-", "--", "-"}, options, error)) << error;
+    EXPECT_EQ(options.Exe, "V.EXE");
+    EXPECT_EQ(options.Blink, BlinkBit::Ice);
+    EXPECT_EQ(options.Document, "-") << "- is an operand, standard input";
+    EXPECT_EQ(options.ImageSource, "-") << "after --, - is still standard output";
     ASSERT_TRUE(Parse({"--exe=V.EXE", "--texts=t.txt", "art"}, options, error)) << error;
     EXPECT_EQ(options.Exe, "V.EXE");
     EXPECT_EQ(options.Texts, "t.txt");
@@ -86,8 +95,14 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"UnknownFormat", {"--format=pcb", "a"},
                   "--format=pcb: the formats are source, text, ansi, bin, xbin, pcboard, avatar, icedraw, artworx and tundra"},
         UsageCase{"UnknownBlink", {"--blink=yes", "a"}, "--blink=yes: expected --blink=keep, --blink=fold or --blink=ice"},
-        UsageCase{"EmptyFileName", {"--png=", "a"}, "--png=: expected a file name after ="},
+        UsageCase{"EmptyFileName", {"--png=", "a"}, "--png=: expected FILE after ="},
+        UsageCase{"EmptyNextWord", {"--png", "", "a"}, "--png : expected FILE, not an empty word"},
+        UsageCase{"ValueMissingAtTheEnd", {"a", "--exe"}, "--exe: expected FILE after it"},
+        UsageCase{"ValueForAFlag", {"--quiet=yes", "a"}, "--quiet=yes: --quiet takes no value"},
         UsageCase{"UnknownOption", {"--colour", "a"}, "--colour: no such option"},
+        UsageCase{"UnknownShortOption", {"-q", "a"}, "-q: no such option"},
+        UsageCase{"TwoOutputsOnStandardOutput", {"--exe=-", "--terminal=-", "a"},
+                  "-: standard output is named for two outputs; it can take one"},
         UsageCase{"SameFileTwice", {"a", "b.cpp", "--png=b.cpp"}, "b.cpp: named for two of the files read and written"},
         UsageCase{"OverwritingTheDocument", {"a.ans", "a.ans"}, "a.ans: named for two of the files read and written"},
         UsageCase{"TextsWithoutAViewer", {"--texts=t.txt", "a"},

@@ -14,6 +14,7 @@
 #include "host/picture/screen_picture.h"
 #include "host/site/site_folder.h"
 #include "host/site/site_page.h"
+#include "host/viewer_file/dos_file_name.h"
 #include "host/viewer_file/texts_file.h"
 #include "host/viewer_file/viewer_exe.h"
 
@@ -25,11 +26,13 @@ constexpr long MaxDocumentBytes = 64L << 20;
 // Far larger than a bar title and the closing lines, with comments, take.
 constexpr long MaxTextsFileBytes = 1L << 20;
 
-// Reads the whole of file `path` into `bytes`, refusing it once it holds
-// more than `limit` bytes, with `tooLarge` saying why that is too large.
+// Reads the whole of file `path` ("-": standard input) into `bytes`,
+// refusing it once it holds more than `limit` bytes, with `tooLarge`
+// saying why that is too large.
 bool ReadAtMost(const std::string& path, long limit, const std::string& tooLarge, std::string& bytes,
                 std::string& error) {
-    FILE* file = fopen(path.c_str(), "rb");
+    const bool standardInput = path == "-";
+    FILE* file = standardInput ? stdin : fopen(path.c_str(), "rb");
     if (file == nullptr) {
         error = path + ": cannot be read: " + strerror(errno);
         return false;
@@ -40,14 +43,14 @@ bool ReadAtMost(const std::string& path, long limit, const std::string& tooLarge
     while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) {
         bytes.append(buffer, got);
         if (bytes.size() > static_cast<size_t>(limit)) {
-            fclose(file);
+            if (!standardInput) fclose(file);
             error = path + ": larger than " + std::to_string(limit) + " bytes, " + tooLarge;
             return false;
         }
     }
     const bool failed = ferror(file) != 0;
     const int readErrno = errno;
-    fclose(file);
+    if (!standardInput) fclose(file);
     if (failed) {
         error = path + ": cannot be read: " + strerror(readErrno);
         return false;
@@ -106,6 +109,42 @@ bool HasBit7(const CellGrid& cells) {
     return false;
 }
 
+// A SAUCE text as the viewer's text writer can draw it: "@" starts a
+// colour code there, so it is written "(at)".
+std::string Drawable(const std::string& cp437) {
+    std::string out;
+    for (char c : cp437) out += c == '@' ? std::string("(at)") : std::string(1, c);
+    return out;
+}
+
+// The closing lines that name a document by its SAUCE record: its title,
+// then its author and group, each only when the record has it.
+std::vector<std::string> SauceClosingLines(const std::optional<SauceRecord>& sauce) {
+    std::vector<std::string> lines;
+    if (!sauce) return lines;
+    if (!sauce->Title.empty()) lines.push_back("@X07" + Drawable(sauce->Title));
+    if (!sauce->Author.empty()) lines.push_back("@X08author@X07: @X03" + Drawable(sauce->Author) + "@X07");
+    if (!sauce->Group.empty()) lines.push_back("@X08group@X07 : @X03" + Drawable(sauce->Group) + "@X07");
+    return lines;
+}
+
+// What a viewer file's name may not do for DOS: hold it, or start it.
+std::string DosNameWarnings(const std::string& exe) {
+    const size_t slash = exe.rfind('/');
+    const std::string name = slash == std::string::npos ? exe : exe.substr(slash + 1);
+    std::string warnings;
+    if (!IsDosName(name)) {
+        warnings += exe + ": DOS cannot hold the name \"" + name + "\" (8 characters, a dot and 3, of A-Z, 0-9 and " +
+                    "!#$%&'()-@^_`{}~); it sees the file as " + DosShortName(name) + "\n";
+    }
+    const std::string seen = DosShortName(name);
+    const size_t dot = seen.rfind('.');
+    if (dot == std::string::npos || seen.substr(dot) != ".EXE") {
+        warnings += exe + ": DOS starts a program only from a name ending in .EXE\n";
+    }
+    return warnings;
+}
+
 }  // namespace
 
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error) {
@@ -142,7 +181,8 @@ CompileResult RunCompiler(const CompileOptions& options) {
         result.Status = 1;
         result.Carried = CarriedData{};
         result.Faults += fault + "\n";
-        result.TerminalText.clear();
+        result.StandardOutput.clear();
+        result.Warnings.clear();
         return result;
     };
     auto note = [&](const std::string& line) {
@@ -218,10 +258,14 @@ CompileResult RunCompiler(const CompileOptions& options) {
              "background, --blink=ice a bright one");
     }
     const bool bright = blink == BlinkBit::Ice;
+    if (options.SauceClosingLines && options.Texts.empty()) {
+        texts.ClosingLines = SauceClosingLines(document.Sauce);
+        result.ClosingLineCount = static_cast<int>(texts.ClosingLines.size());
+    }
 
     OutputFiles outputs;
     SiteFolder site;
-    outputs.AddInput(path);
+    if (path != "-") outputs.AddInput(path);
     if (options.ChecksImage()) {
         std::vector<uint8_t> image;
         std::vector<std::string> imageNotes;
@@ -257,6 +301,7 @@ CompileResult RunCompiler(const CompileOptions& options) {
                 if (!site.Prepare(options.Site, files, error)) return fail(error);
                 note("site " + options.Site + ": \"" + title + "\", the viewer as " + viewerName);
             }
+            if (!options.Exe.empty() && options.Exe != "-") result.Warnings = DosNameWarnings(options.Exe);
         }
     }
     if (!options.BinExport.empty()) {
@@ -281,13 +326,9 @@ CompileResult RunCompiler(const CompileOptions& options) {
             note("the terminal export shows code page " + std::to_string(document.Look.CodePage) +
                  "'s characters in Unicode: a terminal cannot draw the document's own font");
         }
-        std::string text = EncodeTerminalText(cells, document.IceColours || bright, document.Look);
-        if (options.TerminalExport == "-") {
-            result.TerminalText = std::move(text);
-        } else {
-            outputs.Add(options.TerminalExport, std::move(text));
-        }
+        outputs.Add(options.TerminalExport, EncodeTerminalText(cells, document.IceColours || bright, document.Look));
     }
     if (!outputs.Commit(error) || (!options.Site.empty() && !site.Commit(error))) return fail(error);
+    result.StandardOutput = outputs.StandardOutput();
     return result;
 }

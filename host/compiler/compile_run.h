@@ -13,14 +13,17 @@ struct CompileResult {
     int Status = 0;      // 0 done, 1 refused or failed
     std::string Report;  // what was read and done, a line each
     std::string Faults;  // why not, "FILE: ..." a line each
-    std::string TerminalText;  // the terminal export, when it goes to standard output
+    std::string Warnings;  // what was done but may not be what was meant, a line each
+    std::string StandardOutput;  // the output named "-", for standard output
     CarriedData Carried;       // what a viewer of the document carries, once its image is made
+    int ClosingLineCount = -1;  // with SauceClosingLines: how many the viewer has (its switch hint follows)
 };
 
 CompileResult RunCompiler(const CompileOptions& options);
 
-// Reads the whole of file `path` into `bytes` (at most 64 MiB, far more
-// than any document); false with `error` as "PATH: fault".
+// Reads the whole of file `path` ("-": standard input) into `bytes` (at
+// most 64 MiB, far more than any document); false with `error` as "PATH:
+// fault".
 bool ReadWholeFile(const std::string& path, std::string& bytes, std::string& error);
 
 // Reads the texts file `path` over `texts` (see texts_file.h); a file far

@@ -21,7 +21,10 @@ CompileResult RunTool(const std::vector<std::string>& arguments) {
     std::string error;
     if (!ParseCompileOptions(static_cast<int>(argv.size()), argv.data(), options, error)) {
         ADD_FAILURE() << error;
-        return CompileResult{2, "", error, "", {}};
+        CompileResult refused;
+        refused.Status = 2;
+        refused.Faults = error;
+        return refused;
     }
     return RunCompiler(options);
 }

@@ -242,10 +242,34 @@ void OutputFiles::AddPng(const std::string& path, int width, int height, std::ve
 
 void OutputFiles::AddInput(const std::string& path) { Inputs_.push_back(path); }
 
+// Sets the output for standard output aside (its picture made first, as
+// any fault must come before a file is written), then writes the files.
+bool OutputFiles::Commit(std::string& error) {
+    std::vector<Pending> files;
+    Pending* standard = nullptr;
+    for (Pending& file : Files_) {
+        if (file.Path == "-") {
+            standard = &file;
+        } else {
+            files.push_back(file);
+        }
+    }
+    if (standard != nullptr && standard->Png &&
+        !EncodePalettePng(standard->Width, standard->Height, standard->Rgb, VgaPalette, standard->Contents, error)) {
+        error = "-: " + error;
+        return false;
+    }
+    const std::string standardBytes = standard != nullptr ? standard->Contents : std::string();
+    Files_ = std::move(files);
+    if (!CommitFiles(error)) return false;
+    StandardOutput_ = standardBytes;
+    return true;
+}
+
 // Looks at every name and makes every picture first, then writes the
 // partial files, then the FIFOs and devices, then renames the partial files
 // into place: each step that can be undone comes before the next.
-bool OutputFiles::Commit(std::string& error) {
+bool OutputFiles::CommitFiles(std::string& error) {
     std::vector<Target> targets(Files_.size());
     for (size_t i = 0; i < Files_.size(); ++i) {
         if (!LookAt(Files_[i].Path, targets[i], error)) return false;

@@ -19,6 +19,9 @@
 //   one file reached by two names, or a file the run reads is refused with
 //   the name given, and nothing is written anywhere.
 //
+// - The name "-" is standard output: its bytes are kept for the caller to
+//   write once every file is in place (StandardOutput).
+//
 // A run that fails leaves no partial file behind.
 #pragma once
 
@@ -43,7 +46,12 @@ public:
     // when any cannot be written.
     bool Commit(std::string& error);
 
+    // The bytes of the output named "-", once Commit has succeeded.
+    const std::string& StandardOutput() const { return StandardOutput_; }
+
 private:
+    bool CommitFiles(std::string& error);
+
     struct Pending {
         std::string Path;
         std::string Contents;
@@ -55,4 +63,5 @@ private:
     };
     std::vector<Pending> Files_;
     std::vector<std::string> Inputs_;
+    std::string StandardOutput_;
 };

@@ -18,7 +18,47 @@ int64_t HoldAfter(int64_t gapNs) {
     return std::max(TapHoldNs, gapNs * 3 / 2 + 15000000);
 }
 
+struct PagerKey {
+    uint8_t Letter;    // the make code of the key typed
+    bool Shifted;      // typed with Shift
+    KeyId Pc;
+};
+constexpr PagerKey PagerKeys[] = {
+    {0x10, false, KeyEsc},  // q
+    {0x24, false, KeyDown},  // j
+    {0x25, false, KeyUp},    // k
+    {0x39, false, KeyPgDn},  // space
+    {0x30, false, KeyPgUp},  // b
+    {0x22, false, KeyHome},  // g
+    {0x22, true, KeyEnd},    // G
+};
+
 }  // namespace
+
+// A pager key typed as a PC key; every other key as it is.
+KeyEvent KeyRouter::AsPcKey(const KeyEvent& event) {
+    if (event.Key.Extended || event.Key.Code >= sizeof PagerDown / sizeof PagerDown[0]) return event;
+    KeyEvent pc = event;
+    KeyId& down = PagerDown[event.Key.Code];
+    if (event.Kind == KeyEventKind::Release) {
+        if (down.Code != 0) {
+            pc.Key = down;
+            pc.Modifiers = 0;
+            down = KeyId{0, false};
+        }
+        return pc;
+    }
+    for (const PagerKey& key : PagerKeys) {
+        const bool shifted = (event.Modifiers & ShiftModifier) != 0;
+        if (key.Letter == event.Key.Code && key.Shifted == shifted && (event.Modifiers & ~ShiftModifier) == 0) {
+            pc.Key = key.Pc;
+            pc.Modifiers = 0;
+            if (event.ReleaseReported) down = key.Pc;
+            return pc;
+        }
+    }
+    return event;
+}
 
 bool KeyRouter::IsDown(KeyId key) const {
     for (const HeldKey& held : Reported) {
@@ -82,7 +122,8 @@ void KeyRouter::ReleaseInferred(int64_t atNs, std::vector<KeyChange>& out) {
     }
 }
 
-void KeyRouter::OnKey(const KeyEvent& event, int64_t nowNs, std::vector<KeyChange>& out) {
+void KeyRouter::OnKey(const KeyEvent& typed, int64_t nowNs, std::vector<KeyChange>& out) {
+    const KeyEvent event = AsPcKey(typed);
     Expire(nowNs, out);
     if (event.ReleaseReported) {
         auto held = std::find_if(Reported.begin(), Reported.end(),
@@ -113,18 +154,21 @@ void KeyRouter::OnKey(const KeyEvent& event, int64_t nowNs, std::vector<KeyChang
         return;
     }
     int64_t gap = nowNs - LastPressNs;
-    // The same key again soon after its inferred release: the terminal's
-    // repeat came a little late.
-    bool again = !Inferred && SameKey(InferredKey.Key, event.Key);
+    // The same key again soon after its last press: the terminal's repeat.
+    bool again = !Inferred && SameKey(InferredKey.Key, event.Key) && gap <= RepeatGapNs;
     ReleaseInferred(nowNs, out);
     if (IsDown(event.Key)) {
         return;
     }
     Press(event, nowNs, out, InferredKey);
+    LastPressNs = nowNs;
+    if (!again && InferredKey.AddedModifiers.empty()) {
+        out.back().UntilRead = true;
+        return;
+    }
     Inferred = true;
     InferredModifiers = event.Modifiers;
     ReleaseAtNs = nowNs + (again ? HoldAfter(gap) : TapHoldNs);
-    LastPressNs = nowNs;
 }
 
 void KeyRouter::Expire(int64_t nowNs, std::vector<KeyChange>& out) {

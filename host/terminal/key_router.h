@@ -3,13 +3,18 @@
 //
 // Where the terminal reports releases (the kitty protocol's event types),
 // a press is a press and a release a release, so a held key is held as on
-// DOS. Elsewhere each key press is a press, and the release comes after a
-// silence: a single press is a short tap (TapHoldNs); when presses of the
-// same key follow one another within RepeatGapNs, as the terminal's own
-// autorepeat sends them (every 25-50 ms once it starts), the key counts as
-// held until a little more than one repeat gap passes without another.
-// Modifiers that came with a key, but not as keys of their own, are pressed
-// before it and released after it.
+// DOS. Elsewhere each key press is a press, and the release is inferred: a
+// single press is held until the program has read it from the keyboard
+// port (UntilRead), so that it steps once, however late the program looks;
+// when presses of the same key follow one another within RepeatGapNs, as
+// the terminal's own autorepeat sends them (every 25-50 ms once it
+// starts), the key counts as held until a little more than one repeat gap
+// passes without another. Modifiers that came with a key, but not as keys
+// of their own, are pressed before it and released after it; such a key
+// is a short tap (TapHoldNs).
+//
+// A pager's keys, which DOS has no meaning for, are the PC keys the
+// viewer reads: q Esc, j Down, k Up, space PgDn, b PgUp, g Home, G End.
 #pragma once
 
 #include <stdint.h>
@@ -26,9 +31,10 @@ struct KeyChange {
     KeyId Key{0, false};
     bool Down = false;
     int64_t TimeNs = 0;
+    bool UntilRead = false;  // a press held until the program reads it
     bool operator==(const KeyChange& other) const {
         return Key.Code == other.Key.Code && Key.Extended == other.Key.Extended && Down == other.Down &&
-               TimeNs == other.TimeNs;
+               TimeNs == other.TimeNs && UntilRead == other.UntilRead;
     }
 };
 
@@ -53,6 +59,7 @@ private:
     void Release(const HeldKey& held, int64_t atNs, std::vector<KeyChange>& out);
     void ReleaseInferred(int64_t atNs, std::vector<KeyChange>& out);
     bool IsDown(KeyId key) const;
+    KeyEvent AsPcKey(const KeyEvent& event);
 
     std::vector<HeldKey> Reported;  // held keys whose release the terminal reports
     bool Inferred = false;          // a key is held whose release is inferred
@@ -60,4 +67,7 @@ private:
     uint8_t InferredModifiers = 0;
     int64_t LastPressNs = 0;
     int64_t ReleaseAtNs = 0;
+    // The PC key each pager key stands for while it is down, by the make
+    // code of the letter (so that G released without Shift is End's release).
+    KeyId PagerDown[0x40] = {};
 };

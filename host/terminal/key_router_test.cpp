@@ -29,8 +29,9 @@ std::string Describe(const std::vector<KeyChange>& changes) {
     std::string out;
     for (const KeyChange& change : changes) {
         char text[40];
-        std::snprintf(text, sizeof text, "%c%02x%s@%lld ", change.Down ? '+' : '-', change.Key.Code,
-                      change.Key.Extended ? "e" : "", static_cast<long long>(change.TimeNs / Ms));
+        std::snprintf(text, sizeof text, "%c%02x%s%s@%lld ", change.Down ? '+' : '-', change.Key.Code,
+                      change.Key.Extended ? "e" : "", change.UntilRead ? "!" : "",
+                      static_cast<long long>(change.TimeNs / Ms));
         out += text;
     }
     return out;
@@ -65,19 +66,40 @@ TEST_P(Routing, PressesAndReleases) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Routing,
     testing::Values(
-        // One press without release events: a tap.
-        RouteCase{"LegacyTap", {{0, Legacy(KeyGreyPgDn)}}, "+51e@0 -51e@50 "},
-        // The terminal's autorepeat: the first press is a tap; once repeats
-        // come 33 ms apart, the key is held until one and a half gaps and a
+        // One press without release events: held until the program reads
+        // it, however soon or late that is.
+        RouteCase{"LegacyPress", {{0, Legacy(KeyGreyPgDn)}}, "+51e!@0 "},
+        // The terminal's autorepeat: the first press, and the first repeat
+        // after the terminal's delay, are single presses; once repeats come
+        // 33 ms apart, the key is held until one and a half gaps and a
         // little more pass without one.
         RouteCase{"LegacyAutorepeat",
                   {{0, Legacy(KeyGreyDown)}, {500 * Ms, Legacy(KeyGreyDown)}, {533 * Ms, Legacy(KeyGreyDown)},
                    {566 * Ms, Legacy(KeyGreyDown)}, {599 * Ms, Legacy(KeyGreyDown)}},
-                  "+50e@0 -50e@50 +50e@500 -50e@663 "},
-        // Another key releases the one held before it goes down.
+                  "+50e!@0 +50e!@500 +50e@533 -50e@663 "},
+        // Presses of different keys are single presses each.
         RouteCase{"LegacyOtherKey",
                   {{0, Legacy(KeyGreyDown)}, {20 * Ms, Legacy(KeyGreyUp)}},
-                  "+50e@0 -50e@20 +48e@20 -48e@70 "},
+                  "+50e!@0 +48e!@20 "},
+        // A held key ends when another key comes.
+        RouteCase{"LegacyHeldThenOther",
+                  {{0, Legacy(KeyGreyDown)}, {30 * Ms, Legacy(KeyGreyDown)}, {40 * Ms, Legacy(KeyEsc)}},
+                  "+50e!@0 +50e@30 -50e@40 +01!@40 "},
+        // A pager's keys are the PC keys the viewer reads; G is End, g Home.
+        RouteCase{"PagerKeys",
+                  {{0, Legacy(KeyId{0x24, false})}, {200 * Ms, Legacy(KeyId{0x25, false})},
+                   {400 * Ms, Legacy(KeyId{0x39, false})}, {600 * Ms, Legacy(KeyId{0x30, false})},
+                   {800 * Ms, Legacy(KeyId{0x22, false})}, {1000 * Ms, Legacy(KeyId{0x22, false}, ShiftModifier)},
+                   {1200 * Ms, Legacy(KeyId{0x10, false})}},
+                  "+50!@0 +48!@200 +51!@400 +49!@600 +47!@800 +4f!@1000 +01!@1200 "},
+        // Other letters, and pager letters with Ctrl, stay as they are.
+        RouteCase{"NotPagerKeys", {{0, Legacy(KeyId{0x24, false}, ControlModifier)}}, "+1d@0 +24@0 -24@50 -1d@50 "},
+        // With reported releases, G's release is End's even when Shift
+        // went up first.
+        RouteCase{"ReportedPagerKey",
+                  {{0, Reported(KeyId{0x22, false}, KeyEventKind::Press, ShiftModifier)},
+                   {300 * Ms, Reported(KeyId{0x22, false}, KeyEventKind::Release)}},
+                  "+4f@0 -4f@300 "},
         // Modifiers that came with a key are pressed around it.
         RouteCase{"LegacyControlC", {{0, Legacy(KeyC, ControlModifier)}}, "+1d@0 +2e@0 -2e@50 -1d@50 "},
         // Reported events: held exactly as long as the terminal says;
@@ -106,12 +128,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(KeyRouter, DeadlineIsTheInferredRelease) {
     KeyRouter router;
     std::vector<KeyChange> changes;
-    router.OnKey(Legacy(KeyEsc), 7 * Ms, changes);
+    router.OnKey(Legacy(KeyC, ControlModifier), 7 * Ms, changes);
     EXPECT_EQ(router.Deadline(), 7 * Ms + TapHoldNs);
+    changes.clear();
     router.Expire(7 * Ms + TapHoldNs - 1, changes);
-    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes.size(), 0u);
     router.Expire(7 * Ms + TapHoldNs, changes);
-    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes.size(), 2u) << "C, then Ctrl";
     EXPECT_EQ(router.Deadline(), INT64_MAX);
 }
 

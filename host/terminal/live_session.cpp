@@ -107,16 +107,29 @@ void LiveSession::TakeSignals() {
     }
 }
 
+// Hands the key changes to the simulated keyboard. A press held until
+// the program reads it holds back every change after it until it is read,
+// as a typist's next key comes after the one before: so that no press is
+// lost behind another while the program is not looking.
 bool LiveSession::Inject(const std::vector<KeyChange>& changes) {
-    for (const KeyChange& change : changes) {
+    HeldBack.insert(HeldBack.end(), changes.begin(), changes.end());
+    ReleaseHeldBack();
+    return !changes.empty();
+}
+
+void LiveSession::ReleaseHeldBack() {
+    while (!HeldBack.empty() && !Pc.Keys().AwaitingRead()) {
+        const KeyChange change = HeldBack.front();
+        HeldBack.pop_front();
         int64_t at = std::max(change.TimeNs, Pc.Now());
-        if (change.Down) {
+        if (change.UntilRead) {
+            Pc.Keys().PressUntilRead(change.Key, at);
+        } else if (change.Down) {
             Pc.Keys().Press(change.Key, at);
         } else {
             Pc.Keys().Release(change.Key, at);
         }
     }
-    return !changes.empty();
 }
 
 bool LiveSession::Route(const std::vector<TerminalInput>& inputs, int64_t nowNs) {
@@ -212,6 +225,7 @@ void LiveSession::Serve(int64_t untilNs, bool stopOnKey, int64_t showUpToNs) {
 // Once the real clock has caught up with the step's target, the program
 // may run a slice ahead before it is paced again.
 void LiveSession::Pace(int64_t targetNs) {
+    ReleaseHeldBack();
     if (targetNs <= AllowedNs) {
         return;
     }
@@ -245,18 +259,19 @@ int64_t LiveSession::IdleWait(int64_t nowNs) {
     return std::max<int64_t>(0, RealNow() - nowNs);
 }
 
-void LiveSession::Leave(bool normalEnd) {
+void LiveSession::Leave(bool normalEnd, int closingRows) {
     Terminal.Drain(500);
     Terminal.Send(LeaveViewerModes(FlagsPushed));
-    if (normalEnd) {
-        Terminal.Send(ClosingLines(Pc.TextMemory(), Pc.CursorRow() - 1, Colours));
+    const int rows = closingRows < 0 ? Pc.CursorRow() - 1 : closingRows;
+    if (normalEnd && rows > 0) {
+        Terminal.Send(ClosingLines(Pc.TextMemory(), rows, Colours));
     }
     Terminal.Drain(1000);
     Terminal.Restore();
     SignalGuard::Disarm();
 }
 
-LiveOutcome LiveSession::Run(const std::string& commandTail, CarriedData carried) {
+LiveOutcome LiveSession::Run(const std::string& commandTail, CarriedData carried, int closingRows) {
     Pc.SetCommandTail(commandTail);
     Painter.SetCodePage(carried.CodePage);
     Pc.LoadCarried(std::move(carried.Block), std::move(carried.Document));
@@ -273,6 +288,6 @@ LiveOutcome LiveSession::Run(const std::string& commandTail, CarriedData carried
     outcome.ExitCode = Pc.ExitCode();
     outcome.EndingSignal = EndingSignal;
     outcome.Why = run.Why;
-    Leave(run.Exited);
+    Leave(run.Exited, closingRows);
     return outcome;
 }

@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -37,8 +38,9 @@ public:
     // Runs the program with DOS command tail `commandTail` and the carried
     // data `carried` (the document and texts of its viewer file), then
     // gives the terminal back and, after a normal end, writes the closing
-    // screen's lines on the normal screen.
-    LiveOutcome Run(const std::string& commandTail, CarriedData carried);
+    // screen's lines on the normal screen: its first `closingRows` rows, or
+    // with -1 every row above the cursor.
+    LiveOutcome Run(const std::string& commandTail, CarriedData carried, int closingRows = -1);
 
 private:
     int64_t RealNow() const;
@@ -50,11 +52,12 @@ private:
     bool ExpireTimers(int64_t nowNs);
     bool Route(const std::vector<TerminalInput>& inputs, int64_t nowNs);
     bool Inject(const std::vector<KeyChange>& changes);
+    void ReleaseHeldBack();
     void TakeSignals();
     void Fit();
     TextScreen Compose() const;
     void Show(const TextScreen& screen);
-    void Leave(bool normalEnd);
+    void Leave(bool normalEnd, int closingRows);
 
     TerminalDevice& Terminal;
     PenColours Colours;
@@ -62,6 +65,7 @@ private:
     ScreenPainter Painter;
     InputDecoder Decoder;
     KeyRouter Router;
+    std::deque<KeyChange> HeldBack;  // key changes waiting for a press to be read
     int64_t StartNs = 0;
     int64_t AllowedNs = 0;
     int64_t LastFrameShown = -1;

@@ -1,12 +1,16 @@
 // tolv_nfo: the viewer in a terminal. Runs the viewer program on the
 // simulated PC in real time and shows it in the terminal it is started in,
 // with the build's own document or the one named (see viewer_arguments.h
-// for the command line).
+// for the command line). With standard output not a terminal, it writes
+// the document there as text instead, as a pager does.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "host/command_line/option_table.h"
 #include "host/terminal/colour_depth.h"
 #include "host/terminal/live_session.h"
 #include "host/terminal/signal_guard.h"
@@ -16,8 +20,10 @@
 
 namespace {
 
+constexpr const char* Tool = "tolv_nfo";
+
 int Fail(const std::string& message) {
-    std::fprintf(stderr, "tolv_nfo: %s\n", message.c_str());
+    std::fprintf(stderr, "%s: %s\n", Tool, message.c_str());
     return 2;
 }
 
@@ -27,10 +33,27 @@ int main(int argc, char** argv) {
     ViewerArguments viewer;
     CarriedData carried;
     std::string error;
-    if (!ParseViewerArguments(argc - 1, argv + 1, viewer, error)) {
-        return Fail(error);
+    if (!ParseViewerArguments(argc - 1, argv + 1, isatty(STDIN_FILENO) == 1, viewer, error)) {
+        return Fail(error + "; " + HelpHint(Tool));
     }
-    if (!MakeViewerData(viewer, carried, error)) {
+    if (viewer.Help) {
+        std::fputs(ViewerUsage().c_str(), stdout);
+        return 0;
+    }
+    if (viewer.Version) {
+        std::fputs(VersionLine(Tool).c_str(), stdout);
+        return 0;
+    }
+    if (isatty(STDOUT_FILENO) != 1) {
+        std::string text;
+        if (!DocumentText(viewer, text, error)) {
+            return Fail(error);
+        }
+        std::fwrite(text.data(), 1, text.size(), stdout);
+        return 0;
+    }
+    int closingRows = -1;
+    if (!MakeViewerData(viewer, carried, closingRows, error)) {
         return Fail(error);
     }
     if (carried.OwnFont) {
@@ -53,7 +76,7 @@ int main(int argc, char** argv) {
         return Fail(error);
     }
     LiveSession session(terminal, DetectColourDepth(std::getenv("COLORTERM"), term));
-    LiveOutcome outcome = session.Run(viewer.Tail, std::move(carried));
+    LiveOutcome outcome = session.Run(viewer.Tail, std::move(carried), closingRows);
     if (outcome.EndingSignal != 0) {
         SignalGuard::DieOf(outcome.EndingSignal);
     }

@@ -80,13 +80,14 @@ TEST(BuiltViewer, HoldsTheProjectsViewerAsDosLoadsIt) {
     size_t at = block + 8;
     EXPECT_EQ(Text(exe, at), "@X08\xDA" + std::string(77, '\xC4') + "\xBF");
     EXPECT_EQ(Text(exe, at).find("@X08\xC0\xC4(@X07tolvanmere-sounds nfo viewer v@X0F1@X07.@X0F1@X08)"), 0u);
-    ASSERT_EQ(exe[at++], 5) << "closing lines";
+    // (The switch hint on row 7 is the program's, with the name DOS started
+    // it as.)
+    ASSERT_EQ(exe[at++], 4) << "closing lines";
     const std::pair<uint8_t, std::string> closing[] = {
         {1, "@X07tolvanmere-sounds nfo reader"},
         {3, "@X08code@X07: @X03qim@X07"},
         {4, "@X08gfx@X07 : @X03marrowfen"},
-        {5, "@X08text@X07: @X03plimb@X07 @X0B/@X07 @X03kestrelmoss"},
-        {7, "@X07Tolv_Nfo.Exe /TOLV if running a 4dos-box under W95"}};
+        {5, "@X08text@X07: @X03plimb@X07 @X0B/@X07 @X03kestrelmoss"}};
     for (const auto& [row, text] : closing) {
         EXPECT_EQ(exe[at++], row) << text;
         EXPECT_EQ(Text(exe, at), text);

@@ -28,9 +28,8 @@ TEST(CarriedBlock, HeaderTextsAndPaddingInTheirPlaces) {
     at += 1 + block[at];
     EXPECT_EQ(TextAt(block, at).find("@X08\xC0\xC4(T@X08)" + std::string(36, '\xC4') + "(@X07 @X08["), 0u);
     at += 1 + block[at];
-    ASSERT_EQ(block[at++], 3) << "two lines and the hint";
-    const std::pair<uint8_t, std::string> lines[] = {
-        {1, "one"}, {3, "three"}, {5, "@X07Tolv_Nfo.Exe /TOLV if running a 4dos-box under W95"}};
+    ASSERT_EQ(block[at++], 2) << "two lines (the program draws the hint)";
+    const std::pair<uint8_t, std::string> lines[] = {{1, "one"}, {3, "three"}};
     for (const auto& [row, text] : lines) {
         EXPECT_EQ(block[at++], row);
         EXPECT_EQ(TextAt(block, at), text);

@@ -12,7 +12,6 @@ const char TitleClose[] = "@X08)";
 const char Legend[] =
     "(@X07 @X08[@X09\x1E@X08] [@X09\x1F@X08] [@X09pgdn@X08] [@X09pgup@X08] [@X09home@X08] "
     "[@X09end@X08])\xD9";
-const char SwitchHint[] = "@X07Tolv_Nfo.Exe /TOLV if running a 4dos-box under W95";
 
 }  // namespace
 
@@ -50,7 +49,6 @@ std::vector<PlacedText> ClosingScreenTexts(const ViewerTexts& texts) {
     for (size_t i = 0; i < texts.ClosingLines.size(); ++i) {
         if (!texts.ClosingLines[i].empty()) placed.push_back({static_cast<uint8_t>(i + 1), texts.ClosingLines[i]});
     }
-    placed.push_back({static_cast<uint8_t>(texts.ClosingLines.size() + 2), SwitchHint});
     return placed;
 }
 

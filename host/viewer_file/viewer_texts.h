@@ -42,7 +42,9 @@ struct PlacedText {
     std::string Text;
 };
 
-// The closing screen's texts in drawing order: each non-blank closing line
-// on its row, then the switch hint; and the cursor row left after them.
+// The closing screen's texts the block carries, in drawing order: each
+// non-blank closing line on its row (the program draws the switch hint,
+// with the name it was started as, two rows above the cursor); and the
+// cursor row left after them.
 std::vector<PlacedText> ClosingScreenTexts(const ViewerTexts& texts);
 uint8_t ClosingCursorRowFor(const ViewerTexts& texts);

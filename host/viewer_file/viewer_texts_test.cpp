@@ -13,13 +13,12 @@ TEST(ViewerTexts, TheProjectsTextsGiveItsRowsAndLines) {
               "@X07 @X08[@X09\x1E@X08] [@X09\x1F@X08] [@X09pgdn@X08] [@X09pgup@X08] [@X09home@X08] "
               "[@X09end@X08])\xD9");
     const std::vector<PlacedText> closing = ClosingScreenTexts(ProjectTexts());
-    ASSERT_EQ(closing.size(), 5u);
+    ASSERT_EQ(closing.size(), 4u) << "the program draws the switch hint";
     const PlacedText want[] = {{1, "@X07tolvanmere-sounds nfo reader"},
                                {3, "@X08code@X07: @X03qim@X07"},
                                {4, "@X08gfx@X07 : @X03marrowfen"},
-                               {5, "@X08text@X07: @X03plimb@X07 @X0B/@X07 @X03kestrelmoss"},
-                               {7, "@X07Tolv_Nfo.Exe /TOLV if running a 4dos-box under W95"}};
-    for (size_t i = 0; i < 5; ++i) {
+                               {5, "@X08text@X07: @X03plimb@X07 @X0B/@X07 @X03kestrelmoss"}};
+    for (size_t i = 0; i < 4; ++i) {
         EXPECT_EQ(closing[i].Row, want[i].Row) << i;
         EXPECT_EQ(closing[i].Text, want[i].Text) << i;
     }
@@ -46,16 +45,14 @@ TEST(ViewerTexts, CellsLeaveColourCodesOutAlsoOneAfterAnother) {
     EXPECT_EQ(CodedTextCells("\xC4\xC4"), 2);
 }
 
-// Blank closing lines keep their rows but draw nothing; the hint and the
-// cursor follow the lines after a blank row each.
+// Blank closing lines keep their rows but draw nothing; the cursor
+// follows the lines after two rows, the program's hint between.
 TEST(ViewerTexts, BlankClosingLinesKeepTheirRows) {
     const ViewerTexts texts{"t", {"", "two", "", "four"}};
     const std::vector<PlacedText> closing = ClosingScreenTexts(texts);
-    ASSERT_EQ(closing.size(), 3u);
+    ASSERT_EQ(closing.size(), 2u);
     EXPECT_EQ(closing[0].Row, 2);
     EXPECT_EQ(closing[1].Row, 4);
-    EXPECT_EQ(closing[2].Row, 6);
-    EXPECT_EQ(closing[2].Text.substr(0, 8), "@X07Tolv");
     EXPECT_EQ(ClosingCursorRowFor(texts), 8);
 }
 

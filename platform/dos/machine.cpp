@@ -11,13 +11,15 @@
 extern "C" {
 // Ctrl-Break and Ctrl-C land here while the break is held (startup.S).
 void BreakIgnored();
-// Both set by the start-up code before it clears the uninitialised data,
-// so both are initialised data. The command tail, from PSP:0080h; byte
+// All three set by the start-up code before it clears the uninitialised
+// data, so all are initialised data. The command tail, from PSP:0080h; byte
 // aligned, as it is read a byte at a time (the compiler would give an
 // array of its size 32-byte alignment, and memory the padding).
 __attribute__((section(".data"), aligned(1))) uint8_t DosCommandTail[CommandTailBytes];
 // The segment of the carried document, from offset 0.
 __attribute__((section(".data"))) uint16_t DocumentSegment;
+// The environment block's segment, from PSP:002Ch (0 for none).
+__attribute__((section(".data"))) uint16_t EnvironmentSegment;
 // Where the start-up code moved the carried block (dos.ld).
 extern const uint8_t CarriedStart[];
 }
@@ -79,6 +81,17 @@ void VideoBiosAt(Registers& registers, const uint8_t* table) {
 
 const uint8_t* CarriedBlock() {
     return CarriedStart;
+}
+
+uint8_t EnvironmentByte(uint16_t offset) {
+    if (EnvironmentSegment == 0) {
+        return 0;
+    }
+    uint8_t value;
+    asm volatile("pushw %%es\n\tmovw %w1, %%es\n\tmovb %%es:(%w2), %b0\n\tpopw %%es"
+                 : "=&q"(value)
+                 : "r"(EnvironmentSegment), "b"(offset));
+    return value;
 }
 
 const uint8_t* CommandTail() {

@@ -111,8 +111,11 @@ ProcessorIsEnough:
     movw %ax, %ss                       // no interrupt before the next move
     movw $StackTop, %sp
     sti
-    // Keep the command tail (PSP:0080h, length byte and 127 bytes).
+    // Keep the command tail (PSP:0080h, length byte and 127 bytes) and
+    // the environment's segment (PSP:002Ch).
     movw %bp, %ds
+    movw 0x2C, %ax
+    movw %ax, %es:EnvironmentSegment
     movw $PspCommandTailAt, %si
     movw $DosCommandTail, %di
     movw $CommandTailBytes, %cx

@@ -5,6 +5,22 @@
 
 #include "platform/dos_services.h"
 
+std::vector<uint8_t> DosModel::MakeEnvironment(const std::string& path) {
+    const std::string strings = std::string("COMSPEC=C:\\COMMAND.COM") + '\0' + "PATH=C:\\" + '\0' + '\0';
+    std::vector<uint8_t> block(strings.begin(), strings.end());
+    if (!path.empty()) {
+        block.push_back(1);
+        block.push_back(0);
+        block.insert(block.end(), path.begin(), path.end());
+        block.push_back(0);
+    }
+    return block;
+}
+
+void DosModel::SetProgramPath(const std::string& path) {
+    Environment = MakeEnvironment(path);
+}
+
 void DosModel::SetCommandTail(const std::string& tail) {
     Tail.fill(0);
     const size_t length = std::min<size_t>(tail.size(), CommandTailMaxBytes);

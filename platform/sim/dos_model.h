@@ -1,5 +1,6 @@
 // The simulated DOS, as the program sees it: the program as DOS loaded it
-// (its command tail, its carried block and document), the break checking
+// (its command tail, its environment block, its carried block and
+// document), the break checking
 // flag of service 33h, the vectors of services 25h and 35h, and the exit
 // of service 4Ch, which gives back the vectors the PSP kept.
 #pragma once
@@ -15,10 +16,22 @@
 
 class DosModel {
 public:
+    // The block of SetProgramPath(path).
+    static std::vector<uint8_t> MakeEnvironment(const std::string& path);
+
     // The command tail as DOS writes it to PSP:0080h: the length byte, the
     // first CommandTailMaxBytes bytes of `tail`, then a carriage return.
     void SetCommandTail(const std::string& tail);
     const uint8_t* CommandTail() const { return Tail.data(); }
+
+    // The environment block as a shell leaves it for the program: a few
+    // strings, an empty one, then (DOS 3 and later) the count 1 and the
+    // program's `path`; "" for none after the strings, as DOS 2 leaves it.
+    void SetProgramPath(const std::string& path);
+    // Byte `offset` of the block; 0 past its end.
+    uint8_t EnvironmentByte(uint16_t offset) const {
+        return offset < Environment.size() ? Environment[offset] : 0;
+    }
 
     // A viewer file's carried block and document, in the program's memory
     // where the DOS start-up code leaves them.
@@ -48,6 +61,7 @@ public:
 
 private:
     std::array<uint8_t, 128> Tail{};
+    std::vector<uint8_t> Environment = MakeEnvironment("C:\\TOLV_NFO.EXE");
     std::vector<uint8_t> Carried;
     std::vector<uint8_t> DocumentBytes;
     // Interrupts 22h, 23h and 24h as the PSP keeps them.

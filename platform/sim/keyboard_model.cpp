@@ -42,12 +42,41 @@ void KeyboardModel::Schedule(int64_t atNs, KeyId key, bool down) {
     Actions.insert(at, action);
 }
 
+// A key pressed until read stops waiting for the read once the script
+// presses or releases it again.
+void KeyboardModel::Forget(KeyId key) {
+    ReadReleases.erase(std::remove_if(ReadReleases.begin(), ReadReleases.end(),
+                                      [&](const ReadRelease& r) {
+                                          return r.Key.Code == key.Code && r.Key.Extended == key.Extended;
+                                      }),
+                       ReadReleases.end());
+}
+
 void KeyboardModel::Press(KeyId key, int64_t atNs) {
+    Forget(key);
     Schedule(atNs, key, true);
 }
 
 void KeyboardModel::Release(KeyId key, int64_t atNs) {
+    Forget(key);
     Schedule(atNs, key, false);
+}
+
+void KeyboardModel::PressUntilRead(KeyId key, int64_t atNs) {
+    Forget(key);
+    Schedule(atNs, key, true);
+    ReadReleases.push_back({key, false});
+}
+
+void KeyboardModel::NoteLatchRead(int64_t nowNs) {
+    for (auto at = ReadReleases.begin(); at != ReadReleases.end();) {
+        if (at->Delivered) {
+            Schedule(nowNs, at->Key, false);
+            at = ReadReleases.erase(at);
+        } else {
+            ++at;
+        }
+    }
 }
 
 void KeyboardModel::Tap(KeyId key, int64_t atNs, int64_t holdNs) {
@@ -144,6 +173,10 @@ KeyboardModel::Delivery KeyboardModel::TakeDelivery() {
     Delivery delivery = Bytes.front();
     Bytes.pop_front();
     LatchValue = delivery.Byte;
+    for (ReadRelease& waiting : ReadReleases) {
+        if (waiting.Key.Code == delivery.Byte && waiting.Key.Extended == PrefixDelivered) waiting.Delivered = true;
+    }
+    PrefixDelivered = delivery.Byte == PrefixByte;
     return delivery;
 }
 

@@ -80,6 +80,12 @@ public:
     void Press(KeyId key, int64_t atNs);
     void Release(KeyId key, int64_t atNs);
     void Tap(KeyId key, int64_t atNs, int64_t holdNs = 50000000);
+    // A press let go of as soon as a read of port 60h has found its make
+    // code there: the shortest press that the program, whenever it looks,
+    // sees once. Another press or release of the key takes its place.
+    void PressUntilRead(KeyId key, int64_t atNs);
+    // True while a key pressed until read is down and not yet read.
+    bool AwaitingRead() const { return !ReadReleases.empty(); }
     // Types `text` (letters, digits, space, "\r" for Enter), one tap per
     // character, a character every `everyNs`.
     void Type(const std::string& text, int64_t atNs, int64_t everyNs = 100000000);
@@ -96,6 +102,9 @@ public:
 
     // Port 60h: the last byte delivered.
     uint8_t Latch() const { return LatchValue; }
+    // The program read port 60h at `nowNs`: a key pressed until read whose
+    // make code has been delivered is let go of now.
+    void NoteLatchRead(int64_t nowNs);
     void SetLatch(uint8_t byte) { LatchValue = byte; }
 
     // The BIOS interrupt 9 handler, run on each delivered byte.
@@ -119,7 +128,15 @@ private:
     void PerformNext();
     uint16_t BiosCode(uint8_t code, bool extended) const;
 
+    struct ReadRelease {
+        KeyId Key;
+        bool Delivered = false;  // its make code has reached port 60h
+    };
+    void Forget(KeyId key);
+
     std::vector<Action> Actions;  // kept sorted by time, ties in script order
+    std::vector<ReadRelease> ReadReleases;  // keys pressed until read, in press order
+    bool PrefixDelivered = false;  // the byte delivered last was E0h
     std::deque<Delivery> Bytes;   // in time order
     int64_t LastByteNs = INT64_MIN / 2;  // when the latest byte was sent
     bool Repeating = false;

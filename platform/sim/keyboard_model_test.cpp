@@ -33,6 +33,40 @@ TEST(KeyboardModel, GreyKeySendsThePrefix) {
     EXPECT_EQ(keys.BufferPeek(), 0x50E0);
 }
 
+// A press until read stays down, however long, until a read of port 60h
+// after its make code; then its break code follows. A read before the make
+// code has come lets nothing go.
+TEST(KeyboardModel, APressUntilReadIsLetGoOfAtTheReadAfterIt) {
+    KeyboardModel keys;
+    keys.PressUntilRead(KeyGreyDown, 10 * Ms);
+    keys.NoteLatchRead(5 * Ms);
+    EXPECT_TRUE(keys.AwaitingRead());
+    std::vector<KeyboardModel::Delivery> bytes = DrainUntil(keys, 400 * Ms);
+    ASSERT_EQ(bytes.size(), 2u) << "E0h and the make code, nothing more before the read";
+    EXPECT_EQ(keys.Latch(), 0x50);
+    EXPECT_TRUE(keys.AwaitingRead());
+    keys.NoteLatchRead(400 * Ms);
+    EXPECT_FALSE(keys.AwaitingRead());
+    bytes = DrainUntil(keys, 1 * Seconds);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0].Byte, 0xE0);
+    EXPECT_EQ(bytes[1].Byte, 0xD0);
+    EXPECT_EQ(bytes[0].TimeNs, 400 * Ms);
+}
+
+// Pressed or released again by the script, the key no longer waits for
+// the read.
+TEST(KeyboardModel, APressOfTheKeyTakesThePlaceOfAPressUntilRead) {
+    KeyboardModel keys;
+    keys.PressUntilRead(KeyDown, 10 * Ms);
+    keys.Press(KeyDown, 40 * Ms);
+    EXPECT_FALSE(keys.AwaitingRead());
+    DrainUntil(keys, 100 * Ms);
+    keys.NoteLatchRead(100 * Ms);
+    std::vector<KeyboardModel::Delivery> bytes = DrainUntil(keys, 300 * Ms);
+    EXPECT_TRUE(bytes.empty()) << "held: no break code";
+}
+
 // However short the tap, its break code follows its make code a byte time
 // later, so that a program polling port 60h can see the make code.
 TEST(KeyboardModel, BytesKeepTheirSpacing) {

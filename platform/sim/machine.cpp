@@ -44,6 +44,10 @@ void Multiplex(Registers& registers) {
     ActivePc().Multiplex(registers);
 }
 
+uint8_t EnvironmentByte(uint16_t offset) {
+    return ActivePc().EnvironmentByte(offset);
+}
+
 const uint8_t* CommandTail() {
     return ActivePc().CommandTail();
 }

@@ -27,6 +27,10 @@ SimulatedPc::SimulatedPc() {
     NextRetraceNs = RetraceStartLine * LineNs;
 }
 
+void SimulatedPc::SetProgramPath(const std::string& path) {
+    Dos.SetProgramPath(path);
+}
+
 void SimulatedPc::SetCommandTail(const std::string& tail) {
     Dos.SetCommandTail(tail);
 }
@@ -122,7 +126,9 @@ uint8_t SimulatedPc::PortIn(uint16_t port) {
     }
     Advance(cost);
     if (port == KeyboardDataPort) {
-        return Keyboard.Latch();
+        const uint8_t latch = Keyboard.Latch();
+        Keyboard.NoteLatchRead(NowNs);
+        return latch;
     }
     uint8_t value;
     if (Vga.PortIn(port, NowNs, value)) {

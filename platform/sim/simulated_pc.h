@@ -78,6 +78,9 @@ public:
 
     // ---- scripting, for tests and front ends
     void SetCommandTail(const std::string& tail);
+    // The program's path, as DOS 3 and later put it after the environment
+    // block ("C:\TOLV_NFO.EXE" unless set); "" for none, as DOS 2 puts.
+    void SetProgramPath(const std::string& path);
     // The screen the program starts on, as the shell left it: the BIOS
     // mode set of `mode`, then, unless `fontLoad` is 0, the font load of
     // interrupt 10h with AX = fontLoad (1112h: 50 rows, as MODE CON
@@ -130,6 +133,7 @@ public:
     void SystemBios(Registers& registers);
     void Multiplex(Registers& registers);
     const uint8_t* CommandTail() const { return Dos.CommandTail(); }
+    uint8_t EnvironmentByte(uint16_t offset) const { return Dos.EnvironmentByte(offset); }
     void DosCall(Registers& registers);
     FarPointer GetVector(uint8_t vector);
     void SetVector(uint8_t vector, FarPointer handler);

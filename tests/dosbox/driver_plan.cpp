@@ -11,7 +11,8 @@ std::string DriverPlan(const Scenario& scenario) {
         plan << time << " " << action << "\n";
     };
     if (!scenario.ViewerFile.empty()) {
-        line(0, "viewer-file " + scenario.ViewerFile);
+        line(0, "viewer-file " + scenario.ViewerFile +
+                    (scenario.ViewerName == "TOLV_NFO.EXE" ? "" : " " + scenario.ViewerName));
     }
     for (const Step& step : scenario.Steps) {
         switch (step.Kind) {

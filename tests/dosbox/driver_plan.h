@@ -21,7 +21,8 @@
 // The scenario as the driver plays it in DOSBox: one action a line,
 // "TIME ACTION ARGUMENTS", TIME in seconds from the launch's Enter; the
 // actions are viewer-file (first, at time 0, where the scenario names one:
-// the file to put on drive C: as TOLV_NFO.EXE), launch, first-view, key,
+// the file to put on drive C:, and the name to put it under where that is
+// not TOLV_NFO.EXE), launch, first-view, key,
 // keydown, keyup, type, burst (taps at offsets in seconds from the action's
 // time: "burst 0.000 Down 0.120 Prior ..."), stable (capture once still),
 // shell and end. Keys are named as X names them.

@@ -95,7 +95,7 @@ class Session:
     # at that retrace, and the tap moved two rows (about one tap in 60).
     cycles = 3000
 
-    def __init__(self, directory, files):
+    def __init__(self, directory, files, viewer_name="TOLV_NFO.EXE"):
         self.dir = directory
         self.drive = os.path.join(directory, "c")
         self.raw = os.path.join(directory, "dosbox-captures")
@@ -103,7 +103,9 @@ class Session:
         os.makedirs(self.raw)
         for source, name in files:
             shutil.copyfile(source, os.path.join(self.drive, name))
-        shutil.copyfile(RUNV_BAT, os.path.join(self.drive, "RUNV.BAT"))
+        # RUNV.BAT starts the viewer under the name it has on drive C:.
+        with open(RUNV_BAT) as batch, open(os.path.join(self.drive, "RUNV.BAT"), "w") as out:
+            out.write(batch.read().replace("TOLV_NFO.EXE", viewer_name))
         self.log_file = open(os.path.join(directory, "driver.log"), "w")
         self.started = time.monotonic()
         self.xvfb = self.dosbox = None
@@ -337,22 +339,25 @@ class Suite:
     def tool(self, *args):
         return subprocess.run([self.args.screens] + list(args), capture_output=True, text=True, timeout=600)
 
-    def session_files(self, viewer=None):
+    def session_files(self, viewer=None, name="TOLV_NFO.EXE"):
         """Drive C: the viewer (the build's, or the scenario's own viewer file)
-        as TOLV_NFO.EXE, the calibration program and the suite's programs."""
-        return ([(viewer or self.args.viewer, "TOLV_NFO.EXE"), (self.args.calibration, "CALIBRAT.EXE")]
+        as `name`, the calibration program and the suite's programs."""
+        return ([(viewer or self.args.viewer, name), (self.args.calibration, "CALIBRAT.EXE")]
                 + [(path, os.path.basename(path)) for path in self.args.programs])
 
     def viewer_file(self, plan):
-        """The program the plan's viewer-file action names, or None."""
+        """The program the plan's viewer-file action names and the name it
+        runs as, or None and TOLV_NFO.EXE."""
         for line in plan.splitlines():
             at, action, *rest = line.split(" ", 2)
             if action == "viewer-file":
+                words = rest[0].split()
+                name = words[1] if len(words) > 1 else "TOLV_NFO.EXE"
                 for path in self.args.programs:
-                    if os.path.basename(path) == rest[0]:
-                        return path
-                raise SuiteError("the viewer file %s is not one of the suite's programs" % rest[0])
-        return None
+                    if os.path.basename(path) == words[0]:
+                        return path, name
+                raise SuiteError("the viewer file %s is not one of the suite's programs" % words[0])
+        return None, "TOLV_NFO.EXE"
 
     def record(self, name, passed, seconds, output):
         self.results.append((name, passed, seconds))
@@ -412,7 +417,8 @@ class Suite:
     def attempt(self, directory, table, path, plan):
         """One DOSBox run of the scenario and its comparison; the tool's result."""
         os.makedirs(directory)
-        session = Session(directory, self.session_files(self.viewer_file(plan)))
+        viewer, name = self.viewer_file(plan)
+        session = Session(directory, self.session_files(viewer, name), name)
         try:
             session.start()
             session.stable("prompt")

@@ -329,6 +329,14 @@ bool ReadViewerFile(ScenarioReader& reader, Step& step) {
         return reader.Fail("a second \"viewer-file\"");
     }
     reader.Out.ViewerFile = step.Name;
+    std::string name;
+    if (reader.Words >> name) {
+        if (!ValidDosFileName(name)) {
+            return reader.Fail("\"viewer-file\" takes the name to run it as, a DOS file name in capitals, not \"" +
+                               name + "\"");
+        }
+        reader.Out.ViewerName = name;
+    }
     return true;
 }
 

@@ -33,10 +33,12 @@
 // Before the launch, at the DOS prompt, each run once the screen is still
 // (all four may come before "launch", in any order):
 //
-//   viewer-file FILE       the viewer is FILE, one of the suite's programs (a
-//                          viewer file that nfo_compile --exe wrote), put on
-//                          drive C: as TOLV_NFO.EXE in place of the build's;
-//                          the simulated PC carries what FILE carries
+//   viewer-file FILE [NAME] the viewer is FILE, one of the suite's programs
+//                          (a viewer file that nfo_compile --exe wrote), put
+//                          on drive C: as NAME (TOLV_NFO.EXE, in place of
+//                          the build's, unless named) and run as NAME by
+//                          "launch runv"; the simulated PC carries what FILE
+//                          carries and is started as C:\NAME
 //   start-mode MODE [50]   the screen the viewer is started on: BIOS text
 //                          mode MODE (0, 1, 2, 3 or 7), with "50" the 8x8
 //                          font loaded for 50 rows (modes 2 and 3), as
@@ -123,7 +125,8 @@ struct Scenario {
     uint8_t StartMode = 3;
     bool StartFiftyRows = false;
     bool BreakChecking = false;  // as DOS starts
-    std::string ViewerFile;      // the viewer file run as TOLV_NFO.EXE, or empty: the build's
+    std::string ViewerFile;      // the viewer file run as ViewerName, or empty: the build's
+    std::string ViewerName = "TOLV_NFO.EXE";  // the viewer's name on drive C:
     std::vector<Step> Steps;
     int64_t EndNs = 0;  // when the last step of the viewer's run is over
 };

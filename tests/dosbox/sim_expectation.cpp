@@ -50,6 +50,7 @@ Expectation RunOnSimulatedPc(const Scenario& scenario, const CarriedData* carrie
     }
     pc.SetBreakChecking(scenario.BreakChecking);
     pc.SetCommandTail(scenario.CommandTail);
+    pc.SetProgramPath("C:\\" + scenario.ViewerName);
     pc.RecordFrames(true);
     pc.SetTimeLimit(scenario.EndNs + RunAfterEndNs);
 

@@ -93,14 +93,15 @@ function record(name, passed, seconds, output) {
 }
 
 // Drive C: the viewer (the build's, or `viewer`, a scenario's own viewer
-// file) as TOLV_NFO.EXE, the calibration program, the batch file and the
+// file) as `viewerName`, the calibration program, the batch file and the
 // suite's programs.
-function files(viewer, ...extra) {
+function files(viewer, viewerName = "TOLV_NFO.EXE", ...extra) {
+    const runv = readFileSync(new URL("../dosbox/RUNV.BAT", import.meta.url), "latin1");
     return [
-        { path: "TOLV_NFO.EXE", contents: new Uint8Array(readFileSync(viewer ?? args.viewer)) },
+        { path: viewerName, contents: new Uint8Array(readFileSync(viewer ?? args.viewer)) },
         { path: "CALIBRAT.EXE", contents: new Uint8Array(readFileSync(args.calibration)) },
-        // The DOSBox suite's batch file for "launch runv".
-        { path: "RUNV.BAT", contents: new Uint8Array(readFileSync(new URL("../dosbox/RUNV.BAT", import.meta.url))) },
+        // The DOSBox suite's batch file for "launch runv", starting the viewer by its name.
+        { path: "RUNV.BAT", contents: new Uint8Array(Buffer.from(runv.replaceAll("TOLV_NFO.EXE", viewerName), "latin1")) },
         ...(args.programs ?? []).map((path) => ({ path: basename(path), contents: new Uint8Array(readFileSync(path)) })),
         ...extra,
     ];
@@ -121,8 +122,8 @@ class Session {
         this.lines.push(`${((performance.now() - this.started) / 1000).toFixed(4)} ${event} ${words}`);
     }
 
-    async start(settings, extraFiles = [], viewer = undefined) {
-        this.machine = await Machine.start(emulators, settings, files(viewer, ...extraFiles));
+    async start(settings, extraFiles = [], viewer = undefined, viewerName = "TOLV_NFO.EXE") {
+        this.machine = await Machine.start(emulators, settings, files(viewer, viewerName, ...extraFiles));
         this.log("dosbox-started", `${settings.machine} ${settings.cputype}`);
         // The boot screen first (640x480), then the DOS prompt in text mode.
         await this.machine.stable("the DOS prompt");
@@ -343,7 +344,9 @@ async function scenario(runDirectory, table, path, machineType) {
     const session = new Session(directory);
     // A viewer file of the scenario's own runs as TOLV_NFO.EXE; the check
     // reads what it carries from the copy under its own name on drive C:.
-    const viewerName = plan.stdout.split("\n").find((line) => line.split(" ")[1] === "viewer-file")?.split(" ")[2];
+    const viewerLine = plan.stdout.split("\n").find((line) => line.split(" ")[1] === "viewer-file")?.split(" ");
+    const viewerName = viewerLine?.[2];
+    const runName = viewerLine?.[3] ?? "TOLV_NFO.EXE";
     const viewer = viewerName && (args.programs ?? []).find((program) => basename(program) === viewerName);
     if (viewerName && !viewer) {
         console.log(`  FAIL    the viewer file ${viewerName} is not one of the suite's programs`);
@@ -354,7 +357,7 @@ async function scenario(runDirectory, table, path, machineType) {
     let output = "";
     let passed = false;
     try {
-        await session.start({ machine: machineType, cputype: "386" }, [], viewer);
+        await session.start({ machine: machineType, cputype: "386" }, [], viewer, runName);
         session.machine.startRecording();
         session.log("video-start");
         await play(session, plan.stdout);

@@ -6,7 +6,8 @@
 # installed nfo_compile makes a viewer from DOCUMENT (a copy outside both
 # trees) and the installed tolv_nfo starts. Where the machine allows a
 # private mount namespace, the source and build trees are hidden from the
-# tools while they run. BUILT_EXE, when given, is the file the viewer must
+# tools while they run. The tools run with standard input and output files:
+# tolv_nfo then writes the document as text instead of drawing. BUILT_EXE, when given, is the file the viewer must
 # equal byte for byte.
 set -eu
 build=$1 source=$2 document=$3 built=${4:-}
@@ -24,9 +25,9 @@ cd "$work"
 run='PATH=/usr/bin:/bin
 export PATH
 "$0/nfo_compile" --exe=VIEWER.EXE art >compile.log 2>&1 || { cat compile.log; exit 1; }
-TERM=dumb "$0/tolv_nfo" >viewer.log 2>&1 && { echo "tolv_nfo drew on a dumb terminal"; exit 1; }
-grep -q "cannot draw on a terminal of type \"dumb\"" viewer.log || { cat viewer.log; exit 1; }
-TERM=dumb "$0/tolv_nfo" --texts=none.txt art >texts.log 2>&1 && { echo "tolv_nfo took a missing texts file"; exit 1; }
+"$0/tolv_nfo" <art >viewer.txt 2>viewer.log || { cat viewer.log; exit 1; }
+[ -s viewer.txt ] || { echo "tolv_nfo wrote no document to a file"; exit 1; }
+"$0/tolv_nfo" --texts=none.txt art >texts.txt 2>texts.log && { echo "tolv_nfo took a missing texts file"; exit 1; }
 grep -q "none.txt: cannot be read" texts.log || { cat texts.log; exit 1; }'
 if unshare -rm true 2>/dev/null; then
     unshare -rm sh -c "set -e; mount -t tmpfs none '$build'; mount -t tmpfs none '$source'

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "host/loader/built_document.h"
 #include "host/loader/program_loader.h"
 #include "host/compiler/compile_run.h"
+#include "host/compiler/sauce_record.h"
 #include "host/terminal/glyphs.h"
 #include "host/terminal/input_decoder.h"
 #include "tests/support/case_name.h"
@@ -81,28 +83,10 @@ public:
         Pane.Type("sh " + Dir + "/run.sh");
     }
 
-    // Waits until the bar has slid in and the program reads keys, with the
-    // view at the top. The terminal's rows stop changing a few slide steps
-    // (about 0.17 s) before the slide ends, and a key tapped before its end
-    // is lost, as on DOS; so Down is held, as a terminal holds a key, with
-    // repeats, until the view moves, and Home brings the view back.
-    std::string WaitForStart() {
-        std::string difference = WaitForScreen(Expected()[0]);
-        if (!difference.empty()) {
-            return difference;
-        }
-        bool moved = WaitUntil(
-            [&] {
-                Pane.Press("Down");
-                return !PaneDifference(ReadPane(Pane.Capture(true)), Expected()[0], Depth).empty();
-            },
-            ScreenWaitMs);
-        if (!moved) {
-            return "Down held did not move the view";
-        }
-        Pane.Press("Home");
-        return WaitForScreen(Expected()[0]);
-    }
+    // Waits until the bar has slid in, with the view at the top. The
+    // terminal's rows stop changing a few slide steps before the slide
+    // ends; a key pressed from then on is still seen, as no press is lost.
+    std::string WaitForStart() { return WaitForScreen(Expected()[0]); }
 
     // Waits until the pane shows `screen`; otherwise the last difference.
     std::string WaitForScreen(const TextScreen& screen, int timeoutMs = ScreenWaitMs) {
@@ -221,35 +205,60 @@ TEST(TerminalViewer, KeysShowWhatTheSimulatedMonitorShows) {
     ExpectClosingLinesAndPrompt(run);
 }
 
-// A press of Down, with no release from the terminal, is a short tap: the
-// view moves by a few rows, one per frame.
-TEST(TerminalViewer, DownMovesAFewRows) {
+// The first view with the document from row `top` on.
+TextScreen ViewAt(int top) {
+    TextScreen screen = Expected()[0];
+    for (int row = 0; row < 23; ++row) {
+        screen[row] =
+            LineAt(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes), (top + row) * 160);
+    }
+    return screen;
+}
+
+// Where the terminal reports no releases (tmux), each press moves one row,
+// the arrows and a pager's keys alike, and the next press another: a press
+// played as a tap of a few frames would have moved on past the row the
+// test waits for by the time the next press comes. Space and b step a
+// page (less than a page from the top, PgUp goes to the top), G and g go
+// to the last and first, q leaves.
+TEST(TerminalViewer, APressMovesOneRow) {
     ViewerRun run(80, 25);
     ASSERT_TRUE(run.Pane.Started());
-    run.Start(Direct, "/tolv");
+    run.Start(Direct);
     ASSERT_EQ(run.WaitForStart(), "");
-    run.Pane.Press("Down");
-    int moved = 0;
-    WaitUntil(
+    const int last = DocumentImageBytes / 160 - 23;
+    struct Step {
+        const char* Key;
+        int Top;
+    };
+    for (const Step& step : {Step{"Down", 1}, Step{"j", 2}, Step{"Down", 3}, Step{"k", 2}, Step{"Up", 1},
+                             Step{"Space", 24}, Step{"b", 0}, Step{"G", last}, Step{"k", last - 1},
+                             Step{"g", 0}, Step{"j", 1}}) {
+        run.Pane.Press(step.Key);
+        ASSERT_EQ(run.WaitForScreen(ViewAt(step.Top)), "") << "after " << step.Key << ": row " << step.Top;
+    }
+    run.Pane.Press("q");
+    EXPECT_EQ(run.WaitForEnd(), 0);
+    run.ExpectGivenBack();
+}
+
+// Esc pressed while the bar is still sliding in, before the program reads
+// the keyboard, ends the viewer once it does.
+TEST(TerminalViewer, APressBeforeTheProgramLooksIsSeen) {
+    ViewerRun run(80, 25);
+    ASSERT_TRUE(run.Pane.Started());
+    run.Start(Direct);
+    ASSERT_TRUE(WaitUntil(
         [&] {
             std::vector<PaneRow> pane = ReadPane(run.Pane.Capture(true));
-            for (int rows = 1; rows <= 8; ++rows) {
-                TextScreen screen = Expected()[0];
-                for (int row = 0; row < 23; ++row) {
-                    screen[row] = LineAt(std::vector<uint8_t>(DocumentImage, DocumentImage + DocumentImageBytes),
-                                         (rows + row) * 160);
-                }
-                if (PaneDifference(pane, screen, ColourDepth::Direct).empty()) {
-                    moved = rows;
-                    return true;
-                }
-            }
-            return false;
+            return pane.size() >= TextRows && !pane[TextRows - 1].empty() &&
+                   pane[TextRows - 1][0].Glyph == Cp437ToUnicode(0xDA);
         },
-        ScreenWaitMs);
-    EXPECT_GE(moved, 1);
+        ScreenWaitMs))
+        << "the bar's top row coming into sight";
     run.Pane.Press("Escape");
     EXPECT_EQ(run.WaitForEnd(), 0);
+    run.ExpectGivenBack();
 }
 
 // The mouse wheel, which the viewer has the terminal report while it runs:
@@ -338,6 +347,51 @@ TEST(TerminalViewer, OpensADocumentGivenOnTheCommandLine) {
     const std::string pane = PaneText(ReadPane(run.Pane.Capture(true)));
     EXPECT_NE(pane.find("harrowdeep information file, spring 1997"), std::string::npos) << pane;
     EXPECT_NE(pane.find("see you at the weir."), std::string::npos) << pane;
+}
+
+// After Esc on someone else's art, what stays on the screen names that art
+// from its SAUCE record, or nothing, and nothing of the project's own;
+// also for art read from standard input, with the keys from the terminal.
+TEST(TerminalViewer, SomeoneElsesArtEndsWithItsSauceLinesOnly) {
+    TestDirectory dir;
+    const std::string art = "\x1b[1;36mWINTER ART\x1b[0m\r\n";
+    SauceRecord sauce;
+    sauce.Title = "Winter Gathering";
+    sauce.Author = "nobody";
+    sauce.Group = "elsewhere";
+    sauce.DataType = static_cast<uint8_t>(SauceDataType::Character);
+    sauce.FileType = SauceAnsiFile;
+    sauce.FileSize = static_cast<uint32_t>(art.size());
+    struct Case {
+        std::string Path;
+        std::vector<std::string> Lines;
+    };
+    const std::string signedArt = dir.Write("signed.ans", art + EncodeSauce(sauce));
+    const std::vector<std::string> signedLines{"Winter Gathering", "author: nobody", "group : elsewhere"};
+    // The last from standard input, the keys from the terminal.
+    for (const Case& c : {Case{signedArt, signedLines}, Case{dir.Write("plain.ans", art), {}},
+                          Case{"< " + signedArt, signedLines}}) {
+        ViewerRun run(80, 25);
+        ASSERT_TRUE(run.Pane.Started());
+        run.Start(Direct, c.Path);
+        ASSERT_TRUE(WaitUntil([&] { return run.Pane.Capture(false).find("WINTER ART") != std::string::npos; },
+                              ScreenWaitMs));
+        run.Pane.Press("Escape");
+        EXPECT_EQ(run.WaitForEnd(), 0);
+        std::string pane = PaneText(ReadPane(run.Pane.Capture(true)));
+        // The lines between the one that started the script and the prompt,
+        // blank ones left out.
+        std::istringstream rows(pane.substr(pane.find("run.sh")));
+        std::vector<std::string> left;
+        std::string row;
+        std::getline(rows, row);
+        while (std::getline(rows, row) && row.rfind("$ ", 0) != 0) {
+            if (row.find_first_not_of(' ') != std::string::npos) left.push_back(row);
+        }
+        EXPECT_EQ(left, c.Lines) << pane;
+        EXPECT_EQ(pane.find("tolvanmere"), std::string::npos) << pane;
+        EXPECT_EQ(pane.find("/TOLV"), std::string::npos) << pane;
+    }
 }
 
 class Depths : public testing::TestWithParam<Environment> {};

@@ -101,10 +101,11 @@ after(async () => {
 let nativeRuns = 0;
 
 // What nfo_compile writes with `args` in a folder holding `files`
-// ({name, bytes}): its status, standard error and the files it wrote.
+// ({name, bytes}): its status, standard error (its faults, each without
+// the tool's name before it, as the page shows them) and the files it wrote.
 function runNative(files, args) {
     const ran = runInFolder(Native, join(work, `native-${++nativeRuns}`), files, args);
-    return { status: ran.status, faults: ran.err, written: ran.written };
+    return { status: ran.status, faults: ran.err.replace(/^nfo_compile: /gm, ""), written: ran.written };
 }
 
 // The document's rows as the viewer carries them, from the tool's image,

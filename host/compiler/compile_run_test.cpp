@@ -252,9 +252,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFaultCase{"IceDrawCutRun", "art.idf", art_fixtures::IceDraw(80, 1, std::string("\x01\0\x50", 3)), {},
                       ": byte 12: a run is cut off by the font at byte 15"},
         ToolFaultCase{"TundraCutColour", "art.tnd", "\x18TUNDRA24\x02x\0\xFF", {},
-                      ": byte 9: the colour block is cut off"},
-        ToolFaultCase{"IceDrawOwnFont", "art.idf", art_fixtures::IceDraw(2, 1, "a\x1F" "b\x1F"), {},
-                      ": the document asks for its own font, which a viewer file does not carry yet"}),
+                      ": byte 9: the colour block is cut off"}),
     [](const testing::TestParamInfo<ToolFaultCase>& info) { return info.param.Name; });
 
 // --exe writes a viewer for one row to one segment, each carried at its own

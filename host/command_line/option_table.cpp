@@ -8,15 +8,15 @@
 namespace {
 
 const OptionSpec* FindLong(const OptionTable& table, std::string_view name) {
-    for (const OptionSpec& spec : table) {
-        if (name == spec.Name) return &spec;
+    for (const OptionSpec& known : table) {
+        if (name == known.Name) return &known;
     }
     return nullptr;
 }
 
 const OptionSpec* FindShort(const OptionTable& table, char letter) {
-    for (const OptionSpec& spec : table) {
-        if (spec.Short != 0 && spec.Short == letter) return &spec;
+    for (const OptionSpec& known : table) {
+        if (known.Short != 0 && known.Short == letter) return &known;
     }
     return nullptr;
 }
@@ -27,7 +27,7 @@ const OptionSpec* FindShort(const OptionTable& table, char letter) {
 bool ReadOption(const OptionTable& table, int count, const char* const* arguments, int& at, GivenOption& given,
                 std::string& error) {
     const std::string_view argument = arguments[at];
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* known = nullptr;
     std::string_view name;
     bool hasValue = false;
     std::string_view value;
@@ -38,18 +38,18 @@ bool ReadOption(const OptionTable& table, int count, const char* const* argument
             hasValue = true;
             value = argument.substr(equals + 1);
         }
-        spec = FindLong(table, name);
+        known = FindLong(table, name);
     } else if (argument.size() == 2) {
-        spec = FindShort(table, argument[1]);
+        known = FindShort(table, argument[1]);
     }
-    if (spec == nullptr) {
+    if (known == nullptr) {
         error = std::string(argument) + ": no such option";
         return false;
     }
-    given.Name = spec->Name;
+    given.Name = known->Name;
     given.Written = std::string(argument);
-    const std::string heading = std::string("--") + spec->Name;
-    if (*spec->Value == 0) {
+    const std::string heading = std::string("--") + known->Name;
+    if (*known->Value == 0) {
         if (hasValue) {
             error = given.Written + ": " + heading + " takes no value";
             return false;
@@ -58,14 +58,14 @@ bool ReadOption(const OptionTable& table, int count, const char* const* argument
     }
     if (!hasValue) {
         if (at + 1 >= count) {
-            error = given.Written + ": expected " + spec->Value + " after it";
+            error = given.Written + ": expected " + known->Value + " after it";
             return false;
         }
         value = arguments[++at];
         given.Written += " " + std::string(value);
     }
     if (value.empty()) {
-        error = given.Written + ": expected " + spec->Value + (hasValue ? " after =" : ", not an empty word");
+        error = given.Written + ": expected " + known->Value + (hasValue ? " after =" : ", not an empty word");
         return false;
     }
     given.Value = std::string(value);
@@ -103,15 +103,15 @@ bool Given(const SplitArguments& split, const char* name) {
 
 std::vector<OptionEntry> OptionEntries(const OptionTable& table) {
     std::vector<OptionEntry> entries;
-    for (const OptionSpec& spec : table) {
-        if (*spec.Help != 0) {
-            std::string heading = spec.Short != 0 ? std::string("-") + spec.Short + ", " : std::string();
-            heading += std::string("--") + spec.Name;
-            if (*spec.Value != 0) heading += std::string("=") + spec.Value;
-            entries.push_back({heading, spec.Help});
+    for (const OptionSpec& known : table) {
+        if (*known.Help != 0) {
+            std::string heading = known.Short != 0 ? std::string("-") + known.Short + ", " : std::string();
+            heading += std::string("--") + known.Name;
+            if (*known.Value != 0) heading += std::string("=") + known.Value;
+            entries.push_back({heading, known.Help});
         }
-        for (const OptionChoice& choice : spec.Choices) {
-            if (*choice.Help != 0) entries.push_back({std::string("--") + spec.Name + "=" + choice.Value, choice.Help});
+        for (const OptionChoice& choice : known.Choices) {
+            if (*choice.Help != 0) entries.push_back({std::string("--") + known.Name + "=" + choice.Value, choice.Help});
         }
     }
     return entries;

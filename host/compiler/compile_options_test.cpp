@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"OverwritingTheDocument", {"a.ans", "a.ans"}, "a.ans: named for two of the files read and written"},
         UsageCase{"TextsWithoutAViewer", {"--texts=t.txt", "a"},
                   "--texts=t.txt: only a viewer carries texts; name it with --exe=FILE or --site=DIR"},
-        UsageCase{"EmptySiteName", {"--site=", "a"}, "--site=: expected a folder name after ="},
+        UsageCase{"EmptySiteName", {"--site=", "a"}, "--site=: expected DIR after ="},
         UsageCase{"AnOutputInTheSite", {"--site=web/", "--exe=web/V.EXE", "a"},
                   "web/V.EXE: is in the folder --site=web/ replaces; name a file outside it"},
         UsageCase{"TheDocumentInTheSite", {"--site=web", "web/a.ans"},

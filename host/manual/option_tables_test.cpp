@@ -68,10 +68,10 @@ TEST(OptionTables, TheManualPagesNameEveryOption) {
                                       {"tolv_nfo", &ViewerCommandTable()}}) {
         const std::string page = ReadFile(std::string(MANUAL_DIR) + "/" + tool + ".1");
         ASSERT_NE(page.find(".SH OPTIONS\n"), std::string::npos) << tool;
-        for (const OptionSpec& spec : *table) {
+        for (const OptionSpec& known : *table) {
             std::string roff = "\\fB\\-\\-";
-            for (const char* c = spec.Name; *c != 0; ++c) roff += *c == '-' ? std::string("\\-") : std::string(1, *c);
-            EXPECT_NE(page.find(roff + "\\fR"), std::string::npos) << tool << " --" << spec.Name;
+            for (const char* c = known.Name; *c != 0; ++c) roff += *c == '-' ? std::string("\\-") : std::string(1, *c);
+            EXPECT_NE(page.find(roff + "\\fR"), std::string::npos) << tool << " --" << known.Name;
         }
     }
 }

@@ -76,13 +76,13 @@ std::string RoffOptions(const OptionTable& table) {
 std::string CompletionCase(const std::string& tool, const OptionTable& table) {
     std::string options;
     std::string values;
-    for (const OptionSpec& spec : table) {
-        options += std::string(options.empty() ? "" : " ") + "--" + spec.Name;
-        if (spec.Short != 0) options += std::string(" -") + spec.Short;
-        if (*spec.Value == 0) continue;
+    for (const OptionSpec& known : table) {
+        options += std::string(options.empty() ? "" : " ") + "--" + known.Name;
+        if (known.Short != 0) options += std::string(" -") + known.Short;
+        if (*known.Value == 0) continue;
         std::string words;
-        for (const OptionChoice& choice : spec.Choices) words += std::string(words.empty() ? "" : " ") + choice.Value;
-        values += "            --" + std::string(spec.Name) + ") " +
+        for (const OptionChoice& choice : known.Choices) words += std::string(words.empty() ? "" : " ") + choice.Value;
+        values += "            --" + std::string(known.Name) + ") " +
                   (words.empty() ? std::string("_tolv_nfo_files") : "_tolv_nfo_words \"" + words + "\"") +
                   "; return ;;\n";
     }

@@ -192,7 +192,10 @@ size_t InputDecoder::DecodeControlSequence(size_t at, std::vector<TerminalInput>
         if (final == 'M' && button >= 0 && (button & ~MouseModifierBits) >= MouseWheelUp &&
             (button & ~MouseModifierBits) <= MouseWheelDown) {
             const KeyId key = (button & ~MouseModifierBits) == MouseWheelUp ? KeyGreyUp : KeyGreyDown;
-            for (int row = 0; row < WheelRows; ++row) AddKey(key, KeyEventKind::Press, 0, false, out);
+            for (int row = 0; row < WheelRows; ++row) {
+                AddKey(key, KeyEventKind::Press, 0, false, out);
+                out.back().Key.OwnPress = true;
+            }
         }
         return used;
     }

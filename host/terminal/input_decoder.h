@@ -32,6 +32,7 @@ struct KeyEvent {
     KeyEventKind Kind = KeyEventKind::Press;
     uint8_t Modifiers = 0;         // ShiftModifier, AltModifier, ControlModifier
     bool ReleaseReported = false;  // the terminal will report this key's release
+    bool OwnPress = false;         // a press of its own (a wheel notch's), never a repeat
 };
 
 struct TerminalInput {

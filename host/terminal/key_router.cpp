@@ -125,6 +125,13 @@ void KeyRouter::ReleaseInferred(int64_t atNs, std::vector<KeyChange>& out) {
 void KeyRouter::OnKey(const KeyEvent& typed, int64_t nowNs, std::vector<KeyChange>& out) {
     const KeyEvent event = AsPcKey(typed);
     Expire(nowNs, out);
+    if (event.OwnPress) {
+        // Each such press steps once: held until the program reads it, the
+        // next one after that.
+        ReleaseInferred(nowNs, out);
+        out.push_back(KeyChange{event.Key, true, nowNs, true});
+        return;
+    }
     if (event.ReleaseReported) {
         auto held = std::find_if(Reported.begin(), Reported.end(),
                                  [&](const HeldKey& h) { return SameKey(h.Key, event.Key); });

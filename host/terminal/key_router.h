@@ -13,6 +13,9 @@
 // of their own, are pressed before it and released after it; such a key
 // is a short tap (TapHoldNs).
 //
+// A press of its own (a wheel notch is three) is held until the program
+// has read it, each after the one before, whatever the terminal reports.
+//
 // A pager's keys, which DOS has no meaning for, are the PC keys the
 // viewer reads: q Esc, j Down, k Up, space PgDn, b PgUp, g Home, G End.
 #pragma once

@@ -1,6 +1,7 @@
 // The built nfo_compile with its terminal text on a standard output that
 // cannot take it: a full file system, a reader that left, a closed
-// descriptor. Each is said, with the reason, and the run fails.
+// descriptor. Each is said, with the reason, and the run fails. The same
+// for tolv_nfo, which writes the document there when it is no terminal.
 #include "host/compiler/standard_output.h"
 
 #include <gtest/gtest.h>
@@ -32,13 +33,13 @@ std::string ColourfulArt() {
     return art;
 }
 
-// Runs the shell `script` with $TOOL, $DOCUMENT (the art above) and $DIR
+// Runs the shell `script` with $TOOL, $VIEWER (tolv_nfo), $DOCUMENT (the art above) and $DIR
 // (the test's folder) set; nfo_compile's standard error is to go to
 // $DIR/errors.
 Ran RunScript(const TestDirectory& dir, const std::string& script) {
     const std::string path = dir.Write("script.sh", script);
     const std::string document = dir.Write("art.ans", ColourfulArt());
-    const std::string command = "TOOL='" NFO_COMPILE_PATH "' DOCUMENT='" + document + "' DIR='" + dir.File("") +
+    const std::string command = "TOOL='" NFO_COMPILE_PATH "' VIEWER='" TOLV_NFO_PATH "' DOCUMENT='" + document + "' DIR='" + dir.File("") +
                                 "' sh '" + path + "' 2>" + dir.File("shell-errors");
     const int raw = std::system(command.c_str());
     Ran ran;
@@ -92,6 +93,13 @@ TEST(StandardOutput, AClosedOneIsAFault) {
         EXPECT_EQ(ran.Status, 1) << arguments;
         EXPECT_EQ(ran.Errors, "nfo_compile: standard output: cannot be written: Bad file descriptor\n") << arguments;
     }
+    const Ran viewer = RunScript(dir, "\"$VIEWER\" \"$DOCUMENT\" >&- 2>\"$DIR/errors\"\necho $? > \"$DIR/status\"\n");
+    EXPECT_EQ(viewer.Status, 1);
+    EXPECT_EQ(viewer.Errors, "tolv_nfo: standard output: cannot be written: Bad file descriptor\n");
+    const Ran left = RunScript(dir, "trap '' PIPE\n"
+                                    "{ \"$VIEWER\" \"$DOCUMENT\" 2>\"$DIR/errors\"; echo $? > \"$DIR/status\"; } | true\n");
+    EXPECT_EQ(left.Status, 1);
+    EXPECT_EQ(left.Errors, "tolv_nfo: standard output: cannot be written: Broken pipe\n");
     const Ran quiet = RunScript(dir, "\"$TOOL\" --quiet \"$DOCUMENT\" \"$DIR/image.cpp\" >&- 2>\"$DIR/errors\"\n"
                                      "echo $? > \"$DIR/status\"\n");
     EXPECT_EQ(quiet.Status, 0) << quiet.Errors;

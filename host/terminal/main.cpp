@@ -11,6 +11,7 @@
 #include <string>
 
 #include "host/command_line/option_table.h"
+#include "host/compiler/standard_output.h"
 #include "host/terminal/colour_depth.h"
 #include "host/terminal/live_session.h"
 #include "host/terminal/signal_guard.h"
@@ -49,7 +50,10 @@ int main(int argc, char** argv) {
         if (!DocumentText(viewer, text, error)) {
             return Fail(error);
         }
-        std::fwrite(text.data(), 1, text.size(), stdout);
+        if (!WriteStandardOutput(text, error) || !CloseStandardOutput(error)) {
+            std::fprintf(stderr, "%s: %s\n", Tool, error.c_str());
+            return 1;
+        }
         return 0;
     }
     int closingRows = -1;

@@ -490,8 +490,9 @@ TEST(CompileRun, BlinkCanBeKeptOrFoldedEverywhere) {
 // The built tool itself, as the build runs it.
 TEST(NfoCompile, ExitsWithTheStatusOfTheRun) {
     TestDirectory dir;
-    auto status = [](const std::string& command) {
-        const int raw = std::system((command + " >/dev/null 2>&1").c_str());
+    TestDirectory output;  // what the tool says, apart from what it writes
+    auto status = [&output](const std::string& command) {
+        const int raw = std::system((command + " >'" + output.File("said") + "' 2>&1").c_str());
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     };
     const std::string tool = NFO_COMPILE_PATH;

@@ -62,10 +62,12 @@ TEST(KittyTerminal, HeldKeyScrollsUntilItsReleaseAndTheFlagsGoBack) {
     EXPECT_LE(rows, 600u / FrameMs + 4);
     EXPECT_LE(LineFeeds(after), 2u) << "at most a frame after the release";
 
+    // What the viewer writes from the Esc press on: however slowly this
+    // machine lets the test run, the flags' pop is in it.
+    output.clear();
     viewer.Write("\x1b[27u");
     viewer.ReadFor(30, output);
     viewer.Write("\x1b[27;1:3u");
-    output.clear();
     EXPECT_EQ(viewer.WaitForExit(5000, output), 0);
     size_t pop = output.find("\x1b[<u");
     ASSERT_NE(pop, std::string::npos) << "flags popped";

@@ -132,6 +132,8 @@ int PtyProcess::WaitForExit(int timeoutMs, std::string& into) {
         int status = 0;
         if (waitpid(Pid, &status, WNOHANG) == Pid) {
             Pid = -1;
+            // What it wrote last may still wait in the terminal, unread.
+            into += ReadUntilQuiet(50);
             return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
     }

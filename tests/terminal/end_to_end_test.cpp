@@ -380,12 +380,20 @@ TEST(TerminalViewer, SomeoneElsesArtEndsWithItsSauceLinesOnly) {
         EXPECT_EQ(run.WaitForEnd(), 0);
         std::string pane = PaneText(ReadPane(run.Pane.Capture(true)));
         // The lines between the one that started the script and the prompt,
-        // blank ones left out.
-        std::istringstream rows(pane.substr(pane.find("run.sh")));
+        // blank ones left out. On a loaded machine the shell's `clear` may
+        // wipe the echo of the line that started the script; then every
+        // line but the prompts.
+        const size_t script = pane.find("run.sh");
+        const bool echoed = script != std::string::npos;
+        std::istringstream rows(echoed ? pane.substr(script) : pane);
         std::vector<std::string> left;
         std::string row;
-        std::getline(rows, row);
-        while (std::getline(rows, row) && row.rfind("$ ", 0) != 0) {
+        if (echoed) std::getline(rows, row);
+        while (std::getline(rows, row)) {
+            if (row.rfind("$ ", 0) == 0) {
+                if (echoed) break;
+                continue;
+            }
             if (row.find_first_not_of(' ') != std::string::npos) left.push_back(row);
         }
         EXPECT_EQ(left, c.Lines) << pane;
